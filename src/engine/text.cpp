@@ -1,0 +1,254 @@
+#include "engine/text.h"
+
+#include <climits>
+#include <cstring>
+
+namespace paiban::engine {
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Advances `pos` over whole characters until it reaches `target` or passes it
+// (when `target` lies inside a character). Runs of ASCII go eight at a time.
+size_t WalkTo(std::string_view text, size_t pos, size_t target) {
+  while (pos < target) {
+    if (pos + 8 <= target) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
+    pos = NextChar(text, pos);
+  }
+  return pos;
+}
+
+// Whether `part` occurs at byte `at` of `text`; `at` is a character start.
+bool MatchesAt(std::string_view text, size_t at, std::string_view part, Case letter_case) {
+  if (at + part.size() > text.size()) return false;
+  const char* t = text.data() + at;
+  if (letter_case == Case::Sensitive) return std::memcmp(t, part.data(), part.size()) == 0;
+  for (size_t i = 0; i < part.size();) {
+    const size_t next = NextChar(part, i);
+    if (next == i + 1) {
+      if (t[i] != part[i] && !(IsAsciiLetter(part[i]) && FoldAscii(t[i]) == FoldAscii(part[i]))) return false;
+    } else if (std::memcmp(t + i, part.data() + i, next - i) != 0) {
+      return false;
+    }
+    i = next;
+  }
+  return true;
+}
+
+// Finds the next byte at or after `from` that could start `part`.
+size_t NextCandidate(std::string_view text, size_t from, size_t last_start, char first, bool both_cases) {
+  if (from > last_start) return std::string_view::npos;
+  const size_t span = last_start - from + 1;
+  const void* hit = std::memchr(text.data() + from, first, span);
+  size_t best = hit ? static_cast<const char*>(hit) - text.data() : std::string_view::npos;
+  if (both_cases) {
+    const char other = static_cast<char>(first ^ 0x20);
+    const void* hit2 = std::memchr(text.data() + from, other, best == std::string_view::npos ? span : best - from);
+    if (hit2) best = static_cast<const char*>(hit2) - text.data();
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<size_t> CharStarts(std::string_view text, LineBreaks breaks) {
+  std::vector<size_t> starts;
+  starts.reserve(text.size() + 1);
+  for (size_t pos = 0; pos < text.size(); pos = NextChar(text, pos, breaks)) starts.push_back(pos);
+  starts.push_back(text.size());
+  return starts;
+}
+
+std::optional<size_t> FindText(std::string_view text, std::string_view part, Case letter_case, size_t from) {
+  if (part.empty()) return from < text.size() ? std::optional<size_t>(from) : std::nullopt;
+  if (part.size() > text.size()) return std::nullopt;
+  const size_t last_start = text.size() - part.size();
+  const bool both_cases = letter_case == Case::Insensitive && IsAsciiLetter(part[0]);
+  size_t pos = from;
+  while (pos <= last_start) {
+    const size_t candidate = NextCandidate(text, pos, last_start, part[0], both_cases);
+    if (candidate == std::string_view::npos) return std::nullopt;
+    pos = WalkTo(text, pos, candidate);
+    if (pos != candidate) continue;  // the byte was inside a character
+    if (MatchesAt(text, pos, part, letter_case)) return pos;
+    pos = NextChar(text, pos);
+  }
+  return std::nullopt;
+}
+
+std::string ReplaceText(std::string_view text, std::string_view part, std::string_view replacement,
+                        int most, Case letter_case) {
+  if (text.empty() || part.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;
+  int done = 0;
+  while (most <= 0 || done < most) {
+    const std::optional<size_t> at = FindText(text, part, letter_case, copied);
+    if (!at) break;
+    out.append(text.substr(copied, *at - copied));
+    out.append(replacement);
+    copied = *at + part.size();
+    ++done;
+  }
+  if (done == 0) return std::string(text);
+  out.append(text.substr(copied));
+  return out;
+}
+
+std::vector<std::string_view> SplitText(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> pieces;
+  if (text.empty()) return pieces;
+  if (separator.empty()) return {text};
+  size_t start = 0;
+  while (const std::optional<size_t> at = FindText(text, separator, Case::Sensitive, start)) {
+    pieces.push_back(text.substr(start, *at - start));
+    start = *at + separator.size();
+    if (start >= text.size()) return pieces;  // no empty piece after a final separator
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+namespace {
+template <class Map>
+std::string MapSingleBytes(std::string_view text, Map map) {
+  std::string out(text);
+  for (size_t pos = 0; pos < out.size();) {
+    const size_t next = NextChar(out, pos);
+    if (next == pos + 1) out[pos] = map(out[pos]);
+    pos = next;
+  }
+  return out;
+}
+}  // namespace
+
+std::string ToUpper(std::string_view text) {
+  return MapSingleBytes(text, [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
+}
+
+std::string ToLower(std::string_view text) {
+  return MapSingleBytes(text, [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+}
+
+std::string FullWidth(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t next = NextChar(text, pos);
+    const char c = text[pos];
+    if (next != pos + 1) {
+      out.append(text.substr(pos, next - pos));
+    } else if (c == ' ') {
+      out += "\xA1\xA1";
+    } else if (c >= '!' && c <= '}') {
+      out += '\xA3';
+      out += static_cast<char>(c + 0x80);
+    } else if (c == '~') {
+      out += "\xA1\xAB";
+    } else {
+      out += c;
+    }
+    pos = next;
+  }
+  return out;
+}
+
+std::string HalfWidth(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t next = NextChar(text, pos);
+    if (next == pos + 2) {
+      const auto b0 = static_cast<unsigned char>(text[pos]);
+      const auto b1 = static_cast<unsigned char>(text[pos + 1]);
+      if (b0 == 0xA3 && b1 >= 0xA1 && b1 <= 0xFE) {
+        out += static_cast<char>(b1 - 0x80);
+      } else if (b0 == 0xA1 && b1 == 0xA1) {
+        out += ' ';
+      } else if (b0 == 0xA1 && b1 == 0xAB) {
+        out += '~';
+      } else if (b0 == 0xA1 && (b1 == 0xEE || b1 == 0xEF)) {
+        out += '*';
+      } else {
+        out.append(text.substr(pos, 2));
+      }
+    } else {
+      out.append(text.substr(pos, next - pos));
+    }
+    pos = next;
+  }
+  return out;
+}
+
+size_t CharCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t pos = 0; pos < text.size(); pos = NextChar(text, pos, LineBreaks::AsOne)) ++count;
+  return count;
+}
+
+std::string_view LeftChars(std::string_view text, long n) {
+  if (n < 0) n += static_cast<long>(CharCount(text));
+  if (n <= 0) return {};
+  size_t pos = 0;
+  for (long k = 0; k < n && pos < text.size(); ++k) pos = NextChar(text, pos, LineBreaks::AsOne);
+  return text.substr(0, pos);
+}
+
+std::string_view RightChars(std::string_view text, long n) {
+  const long count = static_cast<long>(CharCount(text));
+  if (n < 0) n += count;
+  if (n <= 0) return {};
+  if (n >= count) return text;
+  return text.substr(LeftChars(text, count - n).size());
+}
+
+std::string_view MidChars(std::string_view text, long start, long n) {
+  if (start < 1) start = 1;
+  if (n <= 0) return {};
+  const std::string_view rest = text.substr(LeftChars(text, start - 1).size());
+  if (static_cast<long>(CharCount(text)) < start) return {};
+  return LeftChars(rest, n);
+}
+
+size_t CountOccurrences(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  size_t count = 0;
+  size_t from = 0;
+  while (const std::optional<size_t> at = FindText(text, part, Case::Insensitive, from)) {
+    ++count;
+    from = *at + part.size();
+  }
+  return count;
+}
+
+std::string QuotesFromApostrophes(std::string_view text) {
+  return ReplaceText(text, "''", "\"", 0, Case::Sensitive);
+}
+
+int LeadingInt(std::string_view text) {
+  const std::string half = HalfWidth(text);
+  size_t i = 0;
+  while (i < half.size() && (half[i] == ' ' || half[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < half.size() && (half[i] == '-' || half[i] == '+')) negative = half[i++] == '-';
+  long long value = 0;
+  for (; i < half.size() && half[i] >= '0' && half[i] <= '9'; ++i) {
+    value = value * 10 + (half[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) value = INT_MAX;
+  if (value < INT_MIN) value = INT_MIN;
+  return static_cast<int>(value);
+}
+
+}  // namespace paiban::engine

@@ -1,0 +1,34 @@
+#pragma once
+
+// Lossless crossings between the internal text (GB18030 bytes) and Unicode.
+//
+// The internal text may hold byte sequences that are no GB18030 character (a
+// truncated double-byte character at the end of a file, a stray 0x80 or 0xFF).
+// Towards UTF-16 each such byte becomes the lone surrogate U+DC00 + byte, and
+// back again the byte itself, so Utf16ToGb18030(Gb18030ToUtf16(t)) == t for
+// every byte string t. The pattern engine works on code units and never joins
+// a lone surrogate with anything, so these bytes survive a replacement.
+// Towards UTF-8 (file names, the command line, OpenCC) such bytes become U+FFFD.
+
+#include <string>
+#include <string_view>
+
+namespace paiban::platform {
+
+std::u16string Gb18030ToUtf16(std::string_view text);
+std::string Utf16ToGb18030(std::u16string_view text);
+
+// Invalid UTF-8 becomes U+FFFD, whose GB18030 form is the four bytes 84 31 A4 37.
+std::string Utf8ToGb18030(std::string_view utf8);
+std::string Gb18030ToUtf8(std::string_view text);
+
+// The internal text of a UTF-8 literal in the source, for constants such as
+// placeholders and messages. Callers keep the result rather than converting
+// the same literal again in a loop.
+inline std::string Gb(std::string_view utf8) { return Utf8ToGb18030(utf8); }
+
+// The GB18030 bytes of one Unicode code point; the empty text for 0, for a
+// surrogate and for values above U+10FFFF.
+std::string CodePointToGb18030(char32_t code_point);
+
+}  // namespace paiban::platform

@@ -1,0 +1,295 @@
+#include "platform/regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include "platform/gb18030.h"
+
+namespace paiban::platform {
+namespace {
+
+// Enough for a lazy scan across a large file, small enough that a pattern that
+// backtracks exponentially gives up within about a second.
+constexpr uint32_t kMatchLimit = 50'000'000;
+constexpr size_t kJitStackMax = 8 * 1024 * 1024;
+
+std::string ErrorText(int code) {
+  PCRE2_UCHAR buffer[256];
+  const int n = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
+  if (n < 0) return "pattern error " + std::to_string(code);
+  return Utf16ToGb18030(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n));
+}
+
+// Per-thread match context with the limits and a JIT stack large enough for
+// long subjects; PCRE2 objects are not shared between threads.
+struct MatchContext {
+  pcre2_match_context* context = nullptr;
+  pcre2_jit_stack* jit_stack = nullptr;
+  MatchContext() {
+    context = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(context, kMatchLimit);
+    jit_stack = pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr);
+    if (jit_stack) pcre2_jit_stack_assign(context, nullptr, jit_stack);
+  }
+  ~MatchContext() {
+    pcre2_jit_stack_free(jit_stack);
+    pcre2_match_context_free(context);
+  }
+  MatchContext(const MatchContext&) = delete;
+  MatchContext& operator=(const MatchContext&) = delete;
+};
+
+pcre2_match_context* ThreadMatchContext() {
+  thread_local MatchContext holder;
+  return holder.context;
+}
+
+PCRE2_SPTR Units(std::u16string_view s) { return reinterpret_cast<PCRE2_SPTR>(s.data()); }
+
+// A replacement template, parsed once per Replace call.
+struct TemplatePart {
+  enum Kind { kLiteral, kGroup, kMatch, kBefore, kAfter } kind;
+  std::u16string literal;
+  int group = 0;
+};
+
+std::vector<TemplatePart> ParseTemplate(std::u16string_view t, int group_count) {
+  std::vector<TemplatePart> parts;
+  auto literal = [&](std::u16string_view s) {
+    if (parts.empty() || parts.back().kind != TemplatePart::kLiteral) {
+      parts.push_back({TemplatePart::kLiteral, {}, 0});
+    }
+    parts.back().literal += s;
+  };
+  auto digit = [&](size_t i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9' ? t[i] - u'0' : -1; };
+  for (size_t i = 0; i < t.size();) {
+    if (t[i] != u'$' || i + 1 >= t.size()) {
+      literal(t.substr(i, 1));
+      ++i;
+      continue;
+    }
+    const char16_t next = t[i + 1];
+    if (next == u'$') {
+      literal(u"$");
+      i += 2;
+    } else if (next == u'&') {
+      parts.push_back({TemplatePart::kMatch, {}, 0});
+      i += 2;
+    } else if (next == u'`') {
+      parts.push_back({TemplatePart::kBefore, {}, 0});
+      i += 2;
+    } else if (next == u'\'') {
+      parts.push_back({TemplatePart::kAfter, {}, 0});
+      i += 2;
+    } else if (const int d1 = digit(i + 1); d1 >= 0) {
+      // Two digits name a group when there are that many groups; otherwise the
+      // first digit alone may, and the second is text. "$0" is text.
+      const int d2 = digit(i + 2);
+      if (d2 >= 0 && d1 * 10 + d2 >= 1 && d1 * 10 + d2 <= group_count) {
+        parts.push_back({TemplatePart::kGroup, {}, d1 * 10 + d2});
+        i += 3;
+      } else if (d1 >= 1 && d1 <= group_count) {
+        parts.push_back({TemplatePart::kGroup, {}, d1});
+        i += 2;
+      } else {
+        literal(u"$");
+        ++i;
+      }
+    } else {
+      literal(u"$");
+      ++i;
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+// A compiled pattern with the options that shape its compilation.
+class Program {
+ public:
+  static std::shared_ptr<const Program> Compile(std::u16string_view pattern, bool ignore_case,
+                                                bool multiline, std::optional<RegexError>& error) {
+    uint32_t flags = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
+                     PCRE2_DOLLAR_ENDONLY;
+    if (ignore_case) flags |= PCRE2_CASELESS;
+    if (multiline) flags |= PCRE2_MULTILINE;
+    pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+    pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_BAD_ESCAPE_IS_LITERAL);
+    int code = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* compiled = pcre2_compile(Units(pattern), pattern.size(), flags, &code, &offset, cc);
+    pcre2_compile_context_free(cc);
+    if (!compiled) {
+      error = RegexError{ErrorText(code), static_cast<int>(offset)};
+      return nullptr;
+    }
+    pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs it
+    return std::shared_ptr<const Program>(new Program(compiled));
+  }
+
+  ~Program() { pcre2_code_free(code_); }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  int GroupCount() const {
+    uint32_t count = 0;
+    pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
+    return static_cast<int>(count);
+  }
+
+  // Calls on_match(ovector, pair count) for each match in text order, stepping
+  // as ECMAScript does. Answers 0, or the engine's error code when it gave up.
+  template <class OnMatch>
+  int ForEachMatch(std::u16string_view subject, bool global, OnMatch on_match) const {
+    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code_, nullptr);
+    pcre2_match_context* context = ThreadMatchContext();
+    size_t start = 0;
+    int status = 0;
+    while (start <= subject.size()) {
+      const int rc = pcre2_match(code_, Units(subject), subject.size(), start, 0, data, context);
+      if (rc == PCRE2_ERROR_NOMATCH) break;
+      if (rc < 0) {
+        status = rc;
+        break;
+      }
+      const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+      on_match(ov, pcre2_get_ovector_count(data));
+      if (!global) break;
+      start = ov[1];
+      if (ov[1] == ov[0]) {
+        // An empty match moves the search one unit on, or past a whole CR LF,
+        // so that "$" does not match again between its CR and its LF.
+        const bool crlf = start + 1 < subject.size() && subject[start] == u'\r' && subject[start + 1] == u'\n';
+        start += crlf ? 2 : 1;
+      }
+    }
+    pcre2_match_data_free(data);
+    return status;
+  }
+
+ private:
+  explicit Program(pcre2_code* code) : code_(code) {}
+  pcre2_code* code_;
+};
+
+RegexWrapper::RegexWrapper() = default;
+RegexWrapper::~RegexWrapper() = default;
+RegexWrapper::RegexWrapper(const RegexWrapper&) = default;
+RegexWrapper& RegexWrapper::operator=(const RegexWrapper&) = default;
+RegexWrapper::RegexWrapper(RegexWrapper&&) noexcept = default;
+RegexWrapper& RegexWrapper::operator=(RegexWrapper&&) noexcept = default;
+
+namespace {
+std::string EscapeEach(std::string_view text, std::string_view specials) {
+  // Escaping character by character in one pass gives the same result as one
+  // pass per listed character with the backslash first: no backslash added by
+  // the pass is escaped again.
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char c : text) {
+    if (specials.find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+}  // namespace
+
+std::string RegexWrapper::WildcardToPattern(std::string_view text) {
+  const std::string escaped = EscapeEach(text, "\\^$+.{}[]=()\"");
+  std::string out;
+  out.reserve(escaped.size() + 8);
+  for (char c : escaped) {
+    if (c == '*') {
+      out += ".*";
+    } else if (c == '?') {
+      out += ".?";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string RegexWrapper::EscapePattern(std::string_view text) {
+  return EscapeEach(text, "\\^$+.{}[]=()?*|\"");
+}
+
+bool RegexWrapper::SetPattern(std::string_view pattern, RegexOptions options) {
+  const int bits = (options.ignore_case ? 1 : 0) | (options.multiline ? 2 : 0) | (options.global ? 4 : 0);
+  if (pattern == pattern_ && bits == option_bits_) return true;
+  const bool recompile = (!pattern.empty() && pattern != pattern_) || (bits & 3) != (option_bits_ & 3);
+  if (!pattern.empty()) pattern_ = pattern;
+  option_bits_ = bits;
+  if (recompile && !pattern_.empty()) {
+    error_.reset();
+    program_ = Program::Compile(Gb18030ToUtf16(pattern_), options.ignore_case, options.multiline, error_);
+  }
+  return true;
+}
+
+int RegexWrapper::Execute(std::string_view subject) {
+  matches_.clear();
+  if (!program_) return 0;
+  const std::u16string units = Gb18030ToUtf16(subject);
+  const int status = program_->ForEachMatch(units, option_bits_ & 4, [&](const size_t* ov, uint32_t) {
+    matches_.push_back(Utf16ToGb18030(std::u16string_view(units).substr(ov[0], ov[1] - ov[0])));
+  });
+  if (status != 0) {
+    error_ = RegexError{ErrorText(status), -1};
+    matches_.clear();
+  }
+  return static_cast<int>(matches_.size());
+}
+
+std::string RegexWrapper::MatchText(int index) const {
+  if (index < 1 || index > static_cast<int>(matches_.size())) return {};
+  return matches_[index - 1];
+}
+
+std::string RegexWrapper::Replace(std::string_view subject, std::string_view replacement) {
+  if (!program_) return std::string(subject);
+  const std::u16string units = Gb18030ToUtf16(subject);
+  const std::u16string_view s(units);
+  const std::vector<TemplatePart> parts = ParseTemplate(Gb18030ToUtf16(replacement), program_->GroupCount());
+  std::u16string out;
+  out.reserve(units.size());
+  size_t copied = 0;
+  int count = 0;
+  const int status = program_->ForEachMatch(s, option_bits_ & 4, [&](const size_t* ov, uint32_t pairs) {
+    out.append(s.substr(copied, ov[0] - copied));
+    for (const TemplatePart& p : parts) {
+      switch (p.kind) {
+        case TemplatePart::kLiteral: out += p.literal; break;
+        case TemplatePart::kMatch: out.append(s.substr(ov[0], ov[1] - ov[0])); break;
+        case TemplatePart::kBefore: out.append(s.substr(0, ov[0])); break;
+        case TemplatePart::kAfter: out.append(s.substr(ov[1])); break;
+        case TemplatePart::kGroup:
+          if (static_cast<uint32_t>(p.group) < pairs && ov[2 * p.group] != PCRE2_UNSET) {
+            out.append(s.substr(ov[2 * p.group], ov[2 * p.group + 1] - ov[2 * p.group]));
+          }
+          break;
+      }
+    }
+    copied = ov[1];
+    ++count;
+  });
+  if (status != 0) {
+    error_ = RegexError{ErrorText(status), -1};
+    return std::string(subject);
+  }
+  if (count == 0) return std::string(subject);
+  out.append(s.substr(copied));
+  return Utf16ToGb18030(out);
+}
+
+bool FilterRegex::Create(std::string_view pattern, RegexOptions options) {
+  regex_ = RegexWrapper();
+  regex_.SetPattern(pattern, options);
+  return !regex_.Error().has_value();
+}
+
+int FilterRegex::Execute(std::string_view subject) { return regex_.Execute(subject); }
+
+}  // namespace paiban::platform

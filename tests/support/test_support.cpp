@@ -1,0 +1,22 @@
+#include "support/test_support.h"
+
+#include <stdlib.h>
+
+#include "platform/gb18030.h"
+
+namespace paiban::testing {
+
+std::string G(std::string_view utf8) { return platform::Utf8ToGb18030(utf8); }
+std::string U(std::string_view gb) { return platform::Gb18030ToUtf8(gb); }
+
+ScratchDir::ScratchDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "paiban-test-XXXXXX").string();
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace paiban::testing
