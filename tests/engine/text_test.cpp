@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+
 #include "support/test_support.h"
 
 namespace paiban::engine {
@@ -63,6 +66,39 @@ TEST(PrimitivesTest, FindNeverStartsOnTheSecondByteOfACharacter) {
   EXPECT_EQ(Utf8Pieces("亅|亅", "|"), (std::vector<std::string>{"亅", "亅"}));
   // A four-byte character holding digits is never split by a digit search.
   EXPECT_EQ(FindText(G("𠀀"), "0", Case::Sensitive), std::nullopt);
+}
+
+// FindText skips ahead with memchr and resynchronises near the candidate; it
+// must agree with the plain scan that tries every character start in turn.
+TEST(PrimitivesTest, FindAgreesWithACharacterByCharacterScan) {
+  const char alphabet[] = {'a', 'A', '&', '0', '\x81', '\x30', '\xFE', '\xA1', '\x40', '\r', '\n'};
+  std::mt19937 random(3);
+  auto pick = [&] { return alphabet[std::uniform_int_distribution<int>(0, sizeof alphabet - 1)(random)]; };
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(std::uniform_int_distribution<int>(0, 90)(random), ' ');
+    for (char& c : text) c = pick();
+    std::string part(1 + n % 3, ' ');
+    for (char& c : part) c = pick();
+    const Case letter_case = n % 2 ? Case::Sensitive : Case::Insensitive;
+    // A byte of the part may differ in letter case only where it is an ASCII
+    // character of its own.
+    std::vector<bool> single(part.size(), false);
+    for (size_t i = 0; i < part.size(); i = NextChar(part, i)) single[i] = NextChar(part, i) == i + 1;
+    std::optional<size_t> expected;
+    for (size_t pos = 0; pos < text.size(); pos = NextChar(text, pos)) {
+      bool same = pos + part.size() <= text.size();
+      for (size_t i = 0; same && i < part.size(); ++i) {
+        const char a = text[pos + i], b = part[i];
+        same = a == b || (letter_case == Case::Insensitive && single[i] &&
+                          std::isalpha(static_cast<unsigned char>(b)) && (a | 0x20) == (b | 0x20));
+      }
+      if (same) {
+        expected = pos;
+        break;
+      }
+    }
+    ASSERT_EQ(FindText(text, part, letter_case), expected) << n << " " << ::testing::PrintToString(text) << " / " << ::testing::PrintToString(part);
+  }
 }
 
 TEST(PrimitivesTest, FindComparesAsciiLettersWithoutCaseOnlyWhenAsked) {
