@@ -198,11 +198,11 @@ std::u16string Gb18030ToUtf16(std::string_view text) {
       ++pos;
       continue;
     }
-    if (pos + 1 < n && b != 0xFF) {
+    if (pos + 1 < n && b >= 0x81 && b <= 0xFE) {
       const unsigned char b1 = bytes[pos + 1];
       if (b1 >= 0x40 && b1 != 0x7F && b1 != 0xFF) {
         const char16_t c = t.two_byte[(b - 0x81) * kTrailCount + (b1 - 0x40)];
-        if (c && b != 0x80) {
+        if (c) {
           *o++ = c;
           pos += 2;
           continue;

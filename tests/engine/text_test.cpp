@@ -13,8 +13,9 @@ using testing::G;
 using testing::U;
 
 std::vector<std::string> Utf8Pieces(std::string_view text, std::string_view sep) {
+  const std::string gb_text = G(text), gb_sep = G(sep);
   std::vector<std::string> out;
-  for (std::string_view p : SplitText(G(std::string(text)), G(std::string(sep)))) out.push_back(U(p));
+  for (std::string_view p : SplitText(gb_text, gb_sep)) out.push_back(U(p));
   return out;
 }
 
