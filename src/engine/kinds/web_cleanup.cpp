@@ -46,9 +46,13 @@ std::string DerivePattern(const std::vector<std::string>& names, std::string_vie
   return pattern;
 }
 
-const std::string& Marker() {
-  static const std::string marker = platform::Gb("⊥");
-  return marker;
+// The mark of the placeholders of kept tags, "⊥", and the marks that stand
+// in for it in a text that holds it.
+const std::array<std::string, 9>& Marks() {
+  static const std::array<std::string, 9> marks = {
+      platform::Gb("⊥"), platform::Gb("※"), platform::Gb("¤"), platform::Gb("◎"), platform::Gb("§"),
+      platform::Gb("〓"), platform::Gb("♂"), platform::Gb("♀"), platform::Gb("‖")};
+  return marks;
 }
 
 // "⊥1⊥|⊥2⊥|…|⊥n⊥", one per keep token.
@@ -56,23 +60,98 @@ std::string PlaceholderList(size_t count) {
   std::string list;
   for (size_t i = 1; i <= count; ++i) {
     if (i > 1) list += '|';
-    list += Marker() + std::to_string(i) + Marker();
+    list += Marks()[0] + std::to_string(i) + Marks()[0];
   }
   return list;
 }
 
-// Kept tags wait behind placeholders while every other tag is deleted. Were
-// the text to hold "⊥1⊥" of its own, that text would come back as a tag; so a
-// text that holds the marker gets placeholders built on a mark it lacks.
-std::string PlaceholdersFor(std::string_view text, const std::string& placeholders) {
-  if (!FindText(text, Marker(), Case::Sensitive)) return placeholders;
-  static const std::array<std::string, 8> kOtherMarks = {
-      platform::Gb("※"), platform::Gb("¤"), platform::Gb("◎"), platform::Gb("§"),
-      platform::Gb("〓"), platform::Gb("♂"), platform::Gb("♀"), platform::Gb("‖")};
-  for (const std::string& mark : kOtherMarks) {
-    if (!FindText(text, mark, Case::Sensitive)) return ReplaceText(placeholders, Marker(), mark, 0, Case::Sensitive);
+// A mark for the placeholders of kept tags that the text does not hold, so
+// that every mark in the text belongs to a placeholder; none when the text
+// holds them all.
+const std::string* FreeMark(std::string_view text) {
+  for (const std::string& mark : Marks()) {
+    if (!FindText(text, mark, Case::Sensitive)) return &mark;
   }
-  return placeholders;
+  return nullptr;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, size_t at, std::string_view part) {
+  if (text.size() - at < part.size()) return false;
+  for (size_t i = 0; i < part.size(); ++i) {
+    char a = text[at + i], b = part[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// Puts "⊥k⊥" in place of every keep token k. Tokens start with "<" and hold
+// no other, so their occurrences never overlap: one pass, the first token in
+// list order winning at each "<", gives what one pass per token gives.
+std::string HideKeepTokens(std::string_view text, const std::vector<std::string_view>& tokens,
+                           const std::string& mark) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    size_t next = NextChar(text, pos);
+    bool hidden = false;
+    if (text[pos] == '<') {
+      for (size_t k = 0; k < tokens.size() && !hidden; ++k) {
+        if (StartsWithIgnoringCase(text, pos, tokens[k])) {
+          out += mark + std::to_string(k + 1) + mark;
+          next = pos + tokens[k].size();
+          hidden = true;
+        }
+      }
+    }
+    if (!hidden) out.append(text.substr(pos, next - pos));
+    pos = next;
+  }
+  return out;
+}
+
+// Reads the placeholders from the left as whole units, mark, number, mark.
+// Searching for each placeholder in turn instead would find "⊥1⊥" inside
+// "⊥2⊥1⊥1⊥", which is what "<p>1</p>" becomes, and break both tags.
+std::string RestoreKeepTokens(std::string_view text, const std::vector<std::string_view>& tokens,
+                              const std::string& mark) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t next = NextChar(text, pos);
+    if (text.compare(pos, mark.size(), mark) == 0) {
+      size_t end = pos + mark.size();
+      size_t number = 0;
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9' && number <= tokens.size()) {
+        number = number * 10 + static_cast<size_t>(text[end++] - '0');
+      }
+      if (number >= 1 && number <= tokens.size() && text.compare(end, mark.size(), mark) == 0) {
+        out.append(tokens[number - 1]);
+        pos = end + mark.size();
+        continue;
+      }
+    }
+    out.append(text.substr(pos, next - pos));
+    pos = next;
+  }
+  return out;
+}
+
+// Deletes every tag but the kept ones. A kept start tag with attributes
+// ("<p class=x>") survives: its "<p " is hidden, and what is left of it no
+// longer starts with "<".
+std::string DeleteTagsKeeping(std::string text, const WebCleanupBlock& b, TagProtector& tags) {
+  const std::vector<std::string_view> tokens = SplitText(b.kept_tags, "|");
+  const std::string* mark = FreeMark(text);
+  if (!mark) {  // a text that holds every mark: the plain list replacement
+    text = ReplacePairs(text, b.kept_tags, b.placeholders);
+    text = tags.HideTags(text, "", TagFate::Discard);
+    return ReplacePairs(text, b.placeholders, b.kept_tags);
+  }
+  text = HideKeepTokens(text, tokens, *mark);
+  text = tags.HideTags(text, "", TagFate::Discard);
+  return RestoreKeepTokens(text, tokens, *mark);
 }
 
 }  // namespace
@@ -103,13 +182,11 @@ std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
   if (b.delete_listed) text = b.listed_tag_regex.Replace(text, "");
   if (b.delete_all) {
     if (!b.keep_some) text = ReplacePairs(text, kBreakSources, kBreakTargets);
-    const bool keep = !b.kept_tags.empty();
-    const std::string placeholders = keep ? PlaceholdersFor(text, b.placeholders) : std::string();
-    if (keep) text = ReplacePairs(text, b.kept_tags, placeholders);
-    // A kept start tag with attributes ("<p class=x>") survives: its "<p " is
-    // hidden, and what is left of it no longer starts with "<".
-    text = context.tags.HideTags(text, "", TagFate::Discard);
-    if (keep) text = ReplacePairs(text, placeholders, b.kept_tags);
+    if (b.kept_tags.empty()) {
+      text = context.tags.HideTags(text, "", TagFate::Discard);
+    } else {
+      text = DeleteTagsKeeping(std::move(text), b, context.tags);
+    }
   }
   if (b.decode_entities) text = DecodeEntities(text, EntitySteps::NamedAndNumeric);
   return text;

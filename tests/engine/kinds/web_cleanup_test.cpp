@@ -148,6 +148,15 @@ TEST(WebCleanupTest, DeletesAllTagsWithLineBreaksOrAKeepList) {
       {"a bracket pair is a tag", {.all = true}, "a < b > c", "a  c"},
       {"a lone bracket is text", {.all = true}, "a < b", "a < b"},
       {"a closing bracket first", {.all = true}, "a > b <i>c", "a > b c"},
+      // Regression: "<p>1</p>" hides as "⊥2⊥1⊥1⊥", in which "⊥1⊥" also
+      // appears across the two placeholders.
+      {"a number between kept tags", {.all = true, .keep = true, .kept_tags = "p"}, "<p>1</p>", "<p>1</p>"},
+      {"numbers between kept tags of two names", {.all = true, .keep = true, .kept_tags = "p|br"},
+       "<br>1<p>3</p><br >5", "<br>1<p>3</p><br >5"},
+      {"a kept token inside another tag goes with it", {.all = true, .keep = true, .kept_tags = "p"},
+       "<x <p class=a>y", "y"},
+      {"the text holds every mark", {.all = true, .keep = true, .kept_tags = "p"},
+       "⊥※¤◎§〓♂♀‖<p>x</p><i>", "⊥※¤◎§〓♂♀‖<p>x</p>"},
       // The text's own "⊥1⊥" is not taken for the placeholder of "</p>".
       {"the text holds a placeholder", {.all = true, .keep = true, .kept_tags = "p"},
        "⊥1⊥<p>x</p><b>y</b>", "⊥1⊥<p>x</p>y"},
