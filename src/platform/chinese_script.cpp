@@ -23,8 +23,8 @@ constexpr size_t kPieceSlack = 4 * 1024;
 struct Unit {
   size_t byte_pos;
   uint8_t byte_len;
-  bool valid;      // false for a byte that forms no character
-  char32_t sent;   // U+FFFD for such a byte, a space for NUL, else the character
+  bool valid;     // false for a byte that forms no character
+  char32_t sent;  // U+FFFD for such a byte, a space for NUL, else the character
 };
 
 // Walks the characters of an internal text together with its UTF-16 form, so
@@ -102,7 +102,9 @@ std::vector<char32_t> CodePoints(std::string_view s) {
   out.reserve(s.size() / 2 + 1);
   for (size_t pos = 0; pos < s.size();) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
-    auto cont = [&](size_t k) { return pos + k < s.size() && (static_cast<unsigned char>(s[pos + k]) & 0xC0) == 0x80; };
+    auto cont = [&](size_t k) {
+      return pos + k < s.size() && (static_cast<unsigned char>(s[pos + k]) & 0xC0) == 0x80;
+    };
     auto bits = [&](size_t k) { return static_cast<char32_t>(s[pos + k] & 0x3F); };
     char32_t c = 0xFFFD;
     size_t n = 1;
@@ -267,6 +269,8 @@ std::string ConvertChineseScript(std::string_view text, ChineseScript direction)
   return ConvertChineseScriptWith(text, [&](std::string_view utf8) { return converter.Convert(utf8); });
 }
 
-bool ChineseScriptAvailable(ChineseScript direction) { return ConverterFor(direction).Loaded(); }
+bool ChineseScriptAvailable(ChineseScript direction) {
+  return ConverterFor(direction).Loaded();
+}
 
 }  // namespace paiban::platform

@@ -127,8 +127,8 @@ TEST(ChineseScriptTest, FallsBackToRunsThenCharactersWhenTheResultDoesNotLineUp)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TableConversion table({{"甲", "申"}, {"乙", "乙乙"}, {"丙", "戊"}, {"丁", "己"}, {"庚", ""},
-                           {"，", "。"}, {"辛", "辛辛"}});
+    TableConversion table(
+        {{"甲", "申"}, {"乙", "乙乙"}, {"丙", "戊"}, {"丁", "己"}, {"庚", ""}, {"，", "。"}, {"辛", "辛辛"}});
     EXPECT_EQ(ConvertWith(c.input, table), c.expected);
   }
 }
@@ -147,10 +147,10 @@ TEST(ChineseScriptTest, AFailingConversionLeavesTheTextAlone) {
 
 TEST(ChineseScriptTest, StrayBytesAndNulSurvive) {
   TableConversion table({{"甲", "申"}});
-  const std::string text = std::string("\xFF", 1) + G("甲") + std::string("\0", 1) + G("甲") + "\x80" +
-                           G("甲") + "\x81";
-  const std::string expected = std::string("\xFF", 1) + G("申") + std::string("\0", 1) + G("申") + "\x80" +
-                               G("申") + "\x81";
+  const std::string text =
+      std::string("\xFF", 1) + G("甲") + std::string("\0", 1) + G("甲") + "\x80" + G("甲") + "\x81";
+  const std::string expected =
+      std::string("\xFF", 1) + G("申") + std::string("\0", 1) + G("申") + "\x80" + G("申") + "\x81";
   EXPECT_EQ(ConvertChineseScriptWith(text, [&](std::string_view s) { return table(s); }), expected);
 }
 

@@ -39,7 +39,10 @@ constexpr int kMostIndentCharacters = 1024;
 std::string Indent(const BlankSpaceIndentBlock& b) {
   if (b.indent_type == 0) return "\t";
   static const std::string full_width_space = platform::Gb("　");
-  const int count = std::min(b.indent_type == 1 ? 2 : b.indent_type == 2 ? 4 : b.indent_width, kMostIndentCharacters);
+  const int count = std::min(b.indent_type == 1   ? 2
+                             : b.indent_type == 2 ? 4
+                                                  : b.indent_width,
+                             kMostIndentCharacters);
   std::string indent;
   for (int i = 0; i < count; ++i) indent += b.full_width_indent ? full_width_space : std::string(" ");
   return indent;
@@ -72,7 +75,8 @@ std::string Apply(FunctionItem& item, std::string text, KindContext&) {
     // one empty line parts two lines of text. Lines ending in a lone LF or CR
     // are left as they are.
     if (b.blank_lines_type == 0 || b.blank_lines_type == 2) text = b.blank_line_regex.Replace(text, "");
-    if (b.blank_lines_type == 1 || b.blank_lines_type == 2) text = ReplaceText(text, "\r\n", "\r\n\r\n", 0, Case::Sensitive);
+    if (b.blank_lines_type == 1 || b.blank_lines_type == 2)
+      text = ReplaceText(text, "\r\n", "\r\n\r\n", 0, Case::Sensitive);
   }
   if (b.trim_blanks) text = b.blank_regex.Replace(text, "");
   if (b.indent) text = b.indent_regex.Replace(text, Indent(b) + "$1");

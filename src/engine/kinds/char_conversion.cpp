@@ -15,8 +15,10 @@ std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
   // script or width, so it comes through every step intact.
   static const std::string placeholder = platform::Gb("【】【柘沐】【】");
   text = context.tags.HideTags(text, placeholder, TagFate::Keep);
-  if (b.script == 1) text = platform::ConvertChineseScript(text, platform::ChineseScript::SimplifiedToTraditional);
-  if (b.script == 2) text = platform::ConvertChineseScript(text, platform::ChineseScript::TraditionalToSimplified);
+  if (b.script == 1)
+    text = platform::ConvertChineseScript(text, platform::ChineseScript::SimplifiedToTraditional);
+  if (b.script == 2)
+    text = platform::ConvertChineseScript(text, platform::ChineseScript::TraditionalToSimplified);
   if (b.letter_case == 1) text = ToUpper(text);
   if (b.letter_case == 2) text = ToLower(text);
   if (b.width == 1) text = FullWidth(text);

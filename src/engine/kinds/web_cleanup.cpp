@@ -49,9 +49,9 @@ std::string DerivePattern(const std::vector<std::string>& names, std::string_vie
 // The mark of the placeholders of kept tags, "⊥", and the marks that stand
 // in for it in a text that holds it.
 const std::array<std::string, 9>& Marks() {
-  static const std::array<std::string, 9> marks = {
-      platform::Gb("⊥"), platform::Gb("※"), platform::Gb("¤"), platform::Gb("◎"), platform::Gb("§"),
-      platform::Gb("〓"), platform::Gb("♂"), platform::Gb("♀"), platform::Gb("‖")};
+  static const std::array<std::string, 9> marks = {platform::Gb("⊥"), platform::Gb("※"), platform::Gb("¤"),
+                                                   platform::Gb("◎"), platform::Gb("§"), platform::Gb("〓"),
+                                                   platform::Gb("♂"), platform::Gb("♀"), platform::Gb("‖")};
   return marks;
 }
 

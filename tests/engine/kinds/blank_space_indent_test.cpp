@@ -69,7 +69,10 @@ TEST(BlankSpaceIndentTest, DeletesDoublesOrNormalisesBlankLines) {
       {"delete: an empty CR LF line after a lone CR", {.blank_lines = 0}, "a\r\r\nb", "a\rb"},
       {"insert: every break doubles", {.blank_lines = 1}, "a\r\n\r\nb", "a\r\n\r\n\r\n\r\nb"},
       {"insert: LF only stays", {.blank_lines = 1}, "a\nb", "a\nb"},
-      {"one between: the last break doubles too", {.blank_lines = 2}, "a\r\n\r\n\r\nb\r\n", "a\r\n\r\nb\r\n\r\n"},
+      {"one between: the last break doubles too",
+       {.blank_lines = 2},
+       "a\r\n\r\n\r\nb\r\n",
+       "a\r\n\r\nb\r\n\r\n"},
   };
   CheckRows(rows);
 }
@@ -125,10 +128,14 @@ TEST(BlankSpaceIndentTest, JoinsLinesThatDoNotEndASentence) {
 TEST(BlankSpaceIndentTest, StepsRunInTheirFixedOrder) {
   const Row rows[] = {
       {"blanks go before the indent comes", {.blanks = 0, .indent = 1}, "  a\r\n\tb", "  a\r\n  b"},
-      {"a joined line keeps its indent inside", {.indent = 1, .full_width = true, .join = true}, "a\r\nb",
+      {"a joined line keeps its indent inside",
+       {.indent = 1, .full_width = true, .join = true},
+       "a\r\nb",
        "　　a　　b"},
       {"blank lines before the indent", {.blank_lines = 2, .indent = 0}, "a\r\n \r\nb", "\ta\r\n\r\n\tb"},
-      {"all four", {.blank_lines = 0, .blanks = 2, .indent = 0, .join = true}, "a\r\n\r\n  b \r\nc。\r\nd",
+      {"all four",
+       {.blank_lines = 0, .blanks = 2, .indent = 0, .join = true},
+       "a\r\n\r\n  b \r\nc。\r\nd",
        "\ta\tb\tc。\r\n\td"},
   };
   CheckRows(rows);
@@ -141,7 +148,8 @@ TEST(BlankSpaceIndentTest, LongRunsThatAlmostMatchComeThrough) {
   std::string text(200000, ' ');
   text += "x";
   text += std::string(200000, '\t') + "\n";
-  const std::string out = RunPipeline({LayoutItem({.blank_lines = 0, .blanks = 1, .indent = 0, .join = true})}, text);
+  const std::string out =
+      RunPipeline({LayoutItem({.blank_lines = 0, .blanks = 1, .indent = 0, .join = true})}, text);
   EXPECT_EQ(out, "\t" + std::string(200000, ' ') + "x\n");
 }
 

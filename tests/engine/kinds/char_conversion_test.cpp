@@ -11,9 +11,9 @@ using testing::G;
 using testing::U;
 
 struct Options {
-  int script = 0;  // 1 simplified to traditional, 2 back
+  int script = 0;       // 1 simplified to traditional, 2 back
   int letter_case = 0;  // 1 upper, 2 lower
-  int width = 0;   // 1 full, 2 half
+  int width = 0;        // 1 full, 2 half
 };
 
 FunctionItem ConvertItem(const Options& o) {
@@ -42,7 +42,9 @@ struct Row {
 TEST(CharConversionTest, ConvertsOutsideTagsOnly) {
   const Row rows[] = {
       {"full width, tag stays half width", {.width = 1}, "a1 <b>~}", "ａ１　<b>～｝"},
-      {"upper case, tag names and attributes stay", {.letter_case = 1}, "<P class=x>abc</P>",
+      {"upper case, tag names and attributes stay",
+       {.letter_case = 1},
+       "<P class=x>abc</P>",
        "<P class=x>ABC</P>"},
       {"lower case leaves tags too", {.letter_case = 2}, "<P>ABC</P>", "<P>abc</P>"},
       {"half width", {.width = 2}, "ＡＢＣ１２３！", "ABC123!"},
@@ -50,15 +52,24 @@ TEST(CharConversionTest, ConvertsOutsideTagsOnly) {
       {"upper case leaves full-width letters", {.letter_case = 1}, "ａｂｃ", "ａｂｃ"},
       {"simplified to traditional", {.script = 1}, "简体中文", "簡體中文"},
       {"traditional to simplified", {.script = 2}, "簡體中文", "简体中文"},
-      {"script by phrases, attributes untouched", {.script = 1}, "<a title=\"头发\">头发和皇后</a>",
+      {"script by phrases, attributes untouched",
+       {.script = 1},
+       "<a title=\"头发\">头发和皇后</a>",
        "<a title=\"头发\">頭髮和皇后</a>"},
-      {"all three in order", {.script = 1, .letter_case = 1, .width = 1}, "<i>头发</i> abc",
+      {"all three in order",
+       {.script = 1, .letter_case = 1, .width = 1},
+       "<i>头发</i> abc",
        "<i>頭髮</i>　ＡＢＣ"},
-      {"the placeholder's own characters survive the script", {.script = 1}, "【】【柘沐】【】头发",
+      {"the placeholder's own characters survive the script",
+       {.script = 1},
+       "【】【柘沐】【】头发",
        "【】【柘沐】【】頭髮"},
       // The text's own placeholder is filled as well: the tags go back into
       // the last placeholders of the text, counted from its end.
-      {"the text holds the placeholder", {.width = 1}, "<b>x</b>【】【柘沐】【】", "【】【柘沐】【】ｘ<b></b>"},
+      {"the text holds the placeholder",
+       {.width = 1},
+       "<b>x</b>【】【柘沐】【】",
+       "【】【柘沐】【】ｘ<b></b>"},
       {"unbalanced brackets are text", {.width = 1}, "a>b<c", "ａ＞ｂ＜ｃ"},
       {"nothing to do", {}, "<b>Ab</b>", "<b>Ab</b>"},
   };
@@ -71,8 +82,9 @@ TEST(CharConversionTest, ConvertsOutsideTagsOnly) {
 TEST(CharConversionTest, FullThenHalfWidthInTwoItemsGivesTheTextBack) {
   const std::string ascii = " !\"#$%&'()*+,-./0123456789:;=?@ABCXYZ[\\]^_`abcxyz{|}~";
   EXPECT_EQ(RunPipeline({ConvertItem({.width = 1}), ConvertItem({.width = 2})}, ascii), ascii);
-  EXPECT_EQ(U(RunPipeline({ConvertItem({.width = 1}), ConvertItem({.width = 2})}, G("中 ~<p class=\"a b\">"))),
-            "中 ~<p class=\"a b\">");
+  EXPECT_EQ(
+      U(RunPipeline({ConvertItem({.width = 1}), ConvertItem({.width = 2})}, G("中 ~<p class=\"a b\">"))),
+      "中 ~<p class=\"a b\">");
 }
 
 TEST(CharConversionTest, KeepsTheByteLengthOfChineseText) {

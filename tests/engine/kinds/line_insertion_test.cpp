@@ -37,10 +37,12 @@ std::string Wrap(const Row& r) {
 TEST(LineInsertionTest, WrapsEveryLineThatIsNotEmpty) {
   const Row rows[] = {
       {"defaults", "<p>", "</p>", false, false, "a\r\n\r\nb", "<p>a</p>\r\n\r\n<p>b</p>"},
-      {"only the first line that is not empty", "<p>", "</p>", false, true, "\r\na\r\nb", "\r\n<p>a</p>\r\nb"},
+      {"only the first line that is not empty", "<p>", "</p>", false, true, "\r\na\r\nb",
+       "\r\n<p>a</p>\r\nb"},
       {"a line of blanks counts as a line", "<p>", "</p>", false, false, "a\r\n \r\nb",
        "<p>a</p>\r\n<p> </p>\r\n<p>b</p>"},
-      {"unless blank lines are skipped", "<p>", "</p>", true, false, "a\r\n \t　\r\nb", "<p>a</p>\r\n\r\n<p>b</p>"},
+      {"unless blank lines are skipped", "<p>", "</p>", true, false, "a\r\n \t　\r\nb",
+       "<p>a</p>\r\n\r\n<p>b</p>"},
       {"skipping needs CR LF", "<p>", "</p>", true, false, "a\n \nb", "<p>a</p>\n<p> </p>\n<p>b</p>"},
       {"skipping with the first line only", "<p>", "</p>", true, true, " \r\na\r\nb", "\r\n<p>a</p>\r\nb"},
       {"lone CR and LF end lines too", "[", "]", false, false, "a\rb\nc", "[a]\r[b]\n[c]"},

@@ -127,8 +127,8 @@ std::string CollapseLiterally(std::string text) {
 
 // Random texts of whole characters, marks and others, runs of every length.
 TEST(PunctuationTest, CollapseMatchesTheRunByRunReplacement) {
-  const std::string pieces[] = {"!", "?", ",", ";", G("。"), G("！"), G("？"), G("，"), G("；"),
-                                "a", ".", G("中"), G("、"), "\r\n", G("𠀀")};
+  const std::string pieces[] = {"!",     "?", ",", ";",     G("。"), G("！"), G("？"), G("，"),
+                                G("；"), "a", ".", G("中"), G("、"), "\r\n",  G("𠀀")};
   std::mt19937 random(20240601);
   std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 24);

@@ -103,18 +103,27 @@ void CheckRows(const ApplyRow (&rows)[N]) {
 
 TEST(WebCleanupTest, RemovesElementsWithTheirContent) {
   const ApplyRow rows[] = {
-      {"head goes, paragraphs break", {.elements = true, .all = true},
-       "<head><title>t</title></head><p>a</p>", "\r\na\r\n"},
-      {"listed tags go before all tags", {.listed = true, .elements = true, .all = true},
-       "<head><title>t</title></head><p>a</p>", "a"},
+      {"head goes, paragraphs break",
+       {.elements = true, .all = true},
+       "<head><title>t</title></head><p>a</p>",
+       "\r\na\r\n"},
+      {"listed tags go before all tags",
+       {.listed = true, .elements = true, .all = true},
+       "<head><title>t</title></head><p>a</p>",
+       "a"},
       {"the name ends at a word boundary", {.elements = true}, "<header>x</header>", "<header>x</header>"},
       {"attributes and letter case", {.elements = true}, "a<SCRIPT type=x>f()</script>b", "ab"},
-      {"nested elements are not balanced", {.elements = true},
-       "<div><script>a<script>b</script>c</script>", "<div>c</script>"},
+      {"nested elements are not balanced",
+       {.elements = true},
+       "<div><script>a<script>b</script>c</script>",
+       "<div>c</script>"},
       {"an element never closed stays", {.elements = true}, "<script>x<p>y", "<script>x<p>y"},
       {"a start tag never ended stays", {.elements = true}, "<style a</style>", "<style a</style>"},
       {"content across lines", {.elements = true}, "1<style>\r\na{}\r\n</style>2", "12"},
-      {"empty list removes nothing", {.elements = true, .element_tags = "|"}, "<head>x</head>", "<head>x</head>"},
+      {"empty list removes nothing",
+       {.elements = true, .element_tags = "|"},
+       "<head>x</head>",
+       "<head>x</head>"},
   };
   CheckRows(rows);
 }
@@ -126,7 +135,10 @@ TEST(WebCleanupTest, RemovesListedTagsAndKeepsWhatTheyEnclose) {
       {"not a longer name", {.listed = true}, "<pre>x</pre>", "<pre>x</pre>"},
       // A name with digits removes its tags and nothing else: no digit of
       // the text is lost.
-      {"h1 removes h1 tags", {.listed = true, .listed_tags = "h1|p"}, "<h1>Title 1</h1><p>11</p>", "Title 111"},
+      {"h1 removes h1 tags",
+       {.listed = true, .listed_tags = "h1|p"},
+       "<h1>Title 1</h1><p>11</p>",
+       "Title 111"},
       {"stray digits in the list", {.listed = true, .listed_tags = "p|1"}, "<p>1</p>", "1"},
       {"a start tag runs to the first \">\"", {.listed = true}, "a<p b<p>c>", "ac>"},
       {"a start tag without its end", {.listed = true}, "x<p class=", "x<p class="},
@@ -137,13 +149,19 @@ TEST(WebCleanupTest, RemovesListedTagsAndKeepsWhatTheyEnclose) {
 
 TEST(WebCleanupTest, DeletesAllTagsWithLineBreaksOrAKeepList) {
   const ApplyRow rows[] = {
-      {"line breaks before paragraphs and breaks", {.all = true}, "<P class=a>Hi<br>there</P>",
+      {"line breaks before paragraphs and breaks",
+       {.all = true},
+       "<P class=a>Hi<br>there</P>",
        "\r\nHi\r\nthere\r\n"},
       {"<p also catches <pre", {.all = true}, "<pre>x</pre>", "\r\nx"},
-      {"kept tags come back in the keep list's case", {.all = true, .keep = true, .kept_tags = "p|br"},
-       "<P class=a>Hi<br/>there</P>", "<p class=a>Hithere</p>"},
-      {"keep on with an empty list: no breaks, no tags", {.all = true, .keep = true, .kept_tags = "1|"},
-       "<p>a</p><br>b", "ab"},
+      {"kept tags come back in the keep list's case",
+       {.all = true, .keep = true, .kept_tags = "p|br"},
+       "<P class=a>Hi<br/>there</P>",
+       "<p class=a>Hithere</p>"},
+      {"keep on with an empty list: no breaks, no tags",
+       {.all = true, .keep = true, .kept_tags = "1|"},
+       "<p>a</p><br>b",
+       "ab"},
       {"text without tags", {.all = true, .keep = true}, "a & b", "a & b"},
       {"a bracket pair is a tag", {.all = true}, "a < b > c", "a  c"},
       {"a lone bracket is text", {.all = true}, "a < b", "a < b"},
@@ -151,17 +169,27 @@ TEST(WebCleanupTest, DeletesAllTagsWithLineBreaksOrAKeepList) {
       // Regression: "<p>1</p>" hides as "⊥2⊥1⊥1⊥", in which "⊥1⊥" also
       // appears across the two placeholders.
       {"a number between kept tags", {.all = true, .keep = true, .kept_tags = "p"}, "<p>1</p>", "<p>1</p>"},
-      {"numbers between kept tags of two names", {.all = true, .keep = true, .kept_tags = "p|br"},
-       "<br>1<p>3</p><br >5", "<br>1<p>3</p><br >5"},
-      {"a kept token inside another tag goes with it", {.all = true, .keep = true, .kept_tags = "p"},
-       "<x <p class=a>y", "y"},
-      {"the text holds every mark", {.all = true, .keep = true, .kept_tags = "p"},
-       "⊥※¤◎§〓♂♀‖<p>x</p><i>", "⊥※¤◎§〓♂♀‖<p>x</p>"},
+      {"numbers between kept tags of two names",
+       {.all = true, .keep = true, .kept_tags = "p|br"},
+       "<br>1<p>3</p><br >5",
+       "<br>1<p>3</p><br >5"},
+      {"a kept token inside another tag goes with it",
+       {.all = true, .keep = true, .kept_tags = "p"},
+       "<x <p class=a>y",
+       "y"},
+      {"the text holds every mark",
+       {.all = true, .keep = true, .kept_tags = "p"},
+       "⊥※¤◎§〓♂♀‖<p>x</p><i>",
+       "⊥※¤◎§〓♂♀‖<p>x</p>"},
       // The text's own "⊥1⊥" is not taken for the placeholder of "</p>".
-      {"the text holds a placeholder", {.all = true, .keep = true, .kept_tags = "p"},
-       "⊥1⊥<p>x</p><b>y</b>", "⊥1⊥<p>x</p>y"},
-      {"the text holds the next mark too", {.all = true, .keep = true, .kept_tags = "p"},
-       "⊥※<p>x</p><i>", "⊥※<p>x</p>"},
+      {"the text holds a placeholder",
+       {.all = true, .keep = true, .kept_tags = "p"},
+       "⊥1⊥<p>x</p><b>y</b>",
+       "⊥1⊥<p>x</p>y"},
+      {"the text holds the next mark too",
+       {.all = true, .keep = true, .kept_tags = "p"},
+       "⊥※<p>x</p><i>",
+       "⊥※<p>x</p>"},
   };
   CheckRows(rows);
 }
@@ -191,9 +219,9 @@ TEST(WebCleanupTest, CleansAPageIntoIndentedParagraphs) {
   wrap.lines.in_use = true;
   wrap.lines.head = "<p>";
   wrap.lines.tail = "</p>";
-  const std::string page = G(
-      "<html><head><style>p{}</style></head><body>\r\n"
-      "<p>第一段&nbsp;</p>\r\n  <p>  第二段</p>\r\n<script>x()</script></body></html>");
+  const std::string page =
+      G("<html><head><style>p{}</style></head><body>\r\n"
+        "<p>第一段&nbsp;</p>\r\n  <p>  第二段</p>\r\n<script>x()</script></body></html>");
   EXPECT_EQ(U(RunPipeline({web, layout, wrap}, page)), "<p>　　第一段</p>\r\n<p>　　第二段</p>\r\n");
 }
 
