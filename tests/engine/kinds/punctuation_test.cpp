@@ -71,6 +71,8 @@ TEST(PunctuationTest, EnglishToChineseProtectsDecimalsTagsAndQuotes) {
       {"no further marks", "", "(a)", "(a)"},
       {"a reference's semicolon outside tags", "", "a&nbsp;b", "a&nbsp；b"},
       {"a text's own ⊥ between digits becomes a point", "", "3⊥5", "3.5"},
+      // Tags go back into the last placeholders; the text's own comes first.
+      {"the text holds the tag placeholder", "", "tag标签占位符tag<b>x.</b>", "tag标签占位符tag<b>x。</b>"},
       // "|" separates the lists; as a further mark it converts like any other
       // and does not shift the marks after it.
       {"a bar among the further marks", "|[", "a|[b]", "a｜［b]"},
@@ -106,6 +108,20 @@ TEST(PunctuationTest, CollapsesRepeatedMarks) {
       {"further marks play no part", "~~", "~~", "~~"},
   };
   CheckRows(2, rows);
+}
+
+TEST(PunctuationTest, FollowsAWidthConversionInOnePipeline) {
+  FunctionItem half_width;
+  half_width.enabled = true;
+  half_width.convert.in_use = true;
+  half_width.convert.width = 2;
+  FunctionItem wrap;
+  wrap.enabled = true;
+  wrap.lines.in_use = true;
+  wrap.lines.head = G("　　");
+  const std::string page = G("<p title=\"a.b\">ＨＥＬＬＯ，ｗｏｒｌｄ．＂ｈｉ＂</p>\r\n<p>３．５</p>");
+  EXPECT_EQ(U(RunPipeline({half_width, PunctuationItem(0), wrap}, page)),
+            "　　<p title=\"a.b\">HELLO，world。“hi”</p>\r\n　　<p>3.5</p>");
 }
 
 TEST(PunctuationTest, AnUnknownModeLeavesTheText) {
