@@ -5,7 +5,11 @@
 //
 //   build/bench/kinds_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 //
-// Linear growth shows as a 16 MB time about 16 times the 1 MB time.
+// Linear growth shows as a 16 MB time about 16 times the 1 MB time. At 16 MB
+// every result is a fresh mapping whose pages fault in, and 1 MB still fits
+// in the cache, so the lightest kinds grow by more than 16;
+//   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432
+// keeps results on the heap and leaves the work alone to measure.
 
 #include <benchmark/benchmark.h>
 

@@ -13,9 +13,20 @@
 namespace paiban::platform {
 namespace {
 
+// Chinese characters, the only ones a conversion may change.
+bool IsHanCodePoint(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) ||    // unified ideographs
+         (c >= 0x3400 && c <= 0x4DBF) ||    // extension A
+         (c >= 0x20000 && c <= 0x3FFFF) ||  // extensions B and later
+         (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
+         (c >= 0x2E80 && c <= 0x2FDF) ||    // radicals
+         (c >= 0x3005 && c <= 0x3007) || (c >= 0x3021 && c <= 0x3029);
+}
+
 // Texts go to the converter in pieces of about this many bytes, each ending
 // before an ASCII character where one comes soon enough, so that memory stays
-// small and a piece whose result does not line up is redone on its own.
+// small and a piece whose result does not line up is redone on its own. A
+// phrase cut at the end of a long run without ASCII converts as two halves.
 constexpr size_t kPieceBytes = 64 * 1024;
 constexpr size_t kPieceSlack = 4 * 1024;
 
@@ -236,15 +247,6 @@ const OpenccConverter& ConverterFor(ChineseScript direction) {
 }
 
 }  // namespace
-
-bool IsHanCodePoint(char32_t c) {
-  return (c >= 0x4E00 && c <= 0x9FFF) ||    // unified ideographs
-         (c >= 0x3400 && c <= 0x4DBF) ||    // extension A
-         (c >= 0x20000 && c <= 0x3FFFF) ||  // extensions B and later
-         (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-         (c >= 0x2E80 && c <= 0x2FDF) ||    // radicals
-         (c >= 0x3005 && c <= 0x3007) || (c >= 0x3021 && c <= 0x3029);
-}
 
 std::string ConvertChineseScriptWith(std::string_view text, const Utf8Conversion& convert) {
   std::string out(text);

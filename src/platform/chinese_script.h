@@ -35,8 +35,4 @@ using Utf8Conversion = std::function<std::optional<std::string>(std::string_view
 // current data never produces (results longer or shorter than their input).
 std::string ConvertChineseScriptWith(std::string_view text, const Utf8Conversion& convert);
 
-// Whether a code point counts as a Chinese character: only these are handed
-// over for conversion; every other character keeps its place and its form.
-bool IsHanCodePoint(char32_t code_point);
-
 }  // namespace paiban::platform
