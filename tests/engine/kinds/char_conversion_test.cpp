@@ -71,6 +71,13 @@ TEST(CharConversionTest, ConvertsOutsideTagsOnly) {
        "<b>x</b>【】【柘沐】【】",
        "【】【柘沐】【】ｘ<b></b>"},
       {"unbalanced brackets are text", {.width = 1}, "a>b<c", "ａ＞ｂ＜ｃ"},
+      // Regression: the placeholder begins as it ends, with "【】", so text
+      // ending in its first six characters forms a second placeholder that
+      // overlaps the real one; the tag goes back into the last.
+      {"text that ends like the start of the placeholder",
+       {.width = 1},
+       "【】【柘沐】<b>",
+       "【】【柘沐】<b>"},
       {"nothing to do", {}, "<b>Ab</b>", "<b>Ab</b>"},
   };
   for (const Row& r : rows) {
