@@ -72,6 +72,7 @@ void Save(benchmark::State& state, Mode mode) {
       file.Open(path);
     } else if (!file.IsOpen()) {
       file.Open(path);
+      SettingsFile::Batch batch(file);
       SavePipeline(file, items, round);
     }
     if (mode != Mode::SameValues) ++round;
@@ -102,9 +103,14 @@ void BM_ResaveSameValues(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveIntoNewFile)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveIntoNewFileInBatch)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveIntoNewFileInBatch)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ResaveChangedValues)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ResaveSameValues)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResaveSameValues)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

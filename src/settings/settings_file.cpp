@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,21 @@ namespace {
 constexpr std::string_view kLineBreak = "\r\n";
 // How often a write appends its section's header before it gives up.
 constexpr int kMostHeaderAppends = 11;
+
+// Where CR LF + `rest` first starts at or after `from`. The search runs on
+// `rest` and checks the CR LF before it: every line of the file starts after a
+// CR LF, so a search led by those two bytes stops at every line, while the
+// C library's search for the rest skips most of the text.
+size_t FindAtLineStart(std::string_view text, std::string_view rest, size_t from) {
+  for (size_t pos = from + 2; pos < text.size();) {
+    const void* hit = memmem(text.data() + pos, text.size() - pos, rest.data(), rest.size());
+    if (!hit) break;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+    if (text[at - 2] == '\r' && text[at - 1] == '\n') return at - 2;
+    pos = at + 1;
+  }
+  return std::string_view::npos;
+}
 
 bool HoldsLineBreakByte(std::string_view name) {
   return name.find_first_of("\r\n") != std::string_view::npos;
@@ -122,7 +138,7 @@ std::optional<size_t> SettingsFile::HeaderEnd(std::string_view section, size_t f
 std::optional<size_t> SettingsFile::FindSectionHeaderBetween(size_t from, size_t to) const {
   // A header is a line that starts with "[" and whose first CR LF follows "]".
   for (size_t pos = from;;) {
-    const size_t open = content_.find("\r\n[", pos);
+    const size_t open = FindAtLineStart(content_, "[", pos);
     if (open == std::string::npos || open >= to) return std::nullopt;
     const size_t bracket = open + 2;
     const size_t line_end = content_.find(kLineBreak, bracket);
@@ -137,14 +153,13 @@ std::optional<size_t> SettingsFile::FindSectionHeaderBetween(size_t from, size_t
 
 std::optional<size_t> SettingsFile::FindValue(size_t header_end, std::string_view key) const {
   std::string line_start;
-  line_start.reserve(key.size() + 3);
-  line_start += kLineBreak;
+  line_start.reserve(key.size() + 1);
   line_start += key;
   line_start += '=';
-  const size_t at = content_.find(line_start, header_end);
+  const size_t at = FindAtLineStart(content_, line_start, header_end);
   if (at == std::string::npos) return std::nullopt;
   if (FindSectionHeaderBetween(header_end + 1, at + 1)) return std::nullopt;  // a later section's key
-  return at + line_start.size();
+  return at + 2 + line_start.size();
 }
 
 size_t SettingsFile::ValueEnd(size_t value_start) const {

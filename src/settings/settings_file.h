@@ -92,6 +92,8 @@ class SettingsFile {
   // batch ends and then changes in one step: a crash in the middle of a save
   // leaves the whole old configuration rather than half of the new one, and
   // getting the file to the disk is paid for once instead of per key.
+  // Outside a batch, each write that changes the content waits for the disk,
+  // which for a burst of a thousand writes adds up to seconds on a slow disk.
   // Batches nest; the outermost end writes. EndBatch is false when the file
   // could not be written.
   void BeginBatch() { ++batch_depth_; }
