@@ -1,6 +1,7 @@
 #include "engine/kinds/dedup_shuffle.h"
 
-#include <unordered_map>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "engine/number_pool.h"
@@ -25,22 +26,38 @@ void Prepare(FunctionItem&) {}
 std::string Deduplicate(std::string_view text, std::string_view separator,
                         const std::function<void()>& pump) {
   const std::vector<std::string_view> units = SplitText(text, separator);
-  if (units.size() <= 1) return std::string(text);
+  const size_t n = units.size();
+  if (n <= 1) return std::string(text);
 
-  // Equal units share one entry holding the index of the last of them, so a
-  // unit stays exactly when no later unit equals it.
-  std::unordered_map<std::string_view, size_t> last;
-  last.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
+  // An open-addressing table from each distinct unit to the index of its
+  // latest occurrence so far; a unit stays exactly when it is that latest
+  // one at the end. Expected linear time, with no allocation per unit.
+  struct Slot {
+    size_t hash = 0;
+    size_t index = SIZE_MAX;  // none
+  };
+  const size_t capacity = std::bit_ceil(n * 2);
+  const size_t mask = capacity - 1;
+  std::vector<Slot> slots(capacity);
+  const std::hash<std::string_view> hash;
+  for (size_t i = 0; i < n; ++i) {
     if (pump && i % kPumpEvery == 0) pump();
-    last[units[i]] = i;
+    const size_t h = hash(units[i]);
+    size_t at = h & mask;
+    while (slots[at].index != SIZE_MAX && !(slots[at].hash == h && units[slots[at].index] == units[i])) {
+      at = (at + 1) & mask;
+    }
+    slots[at] = {h, i};
+  }
+  std::vector<bool> keep(n, false);
+  for (const Slot& slot : slots) {
+    if (slot.index != SIZE_MAX) keep[slot.index] = true;
   }
 
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (pump && i % kPumpEvery == 0) pump();
-    if (last.find(units[i])->second == i) AppendUnit(out, units[i], separator);
+  for (size_t i = 0; i < n; ++i) {
+    if (keep[i]) AppendUnit(out, units[i], separator);
   }
   return out;
 }
