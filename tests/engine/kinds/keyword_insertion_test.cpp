@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,12 +117,16 @@ TEST(InsertKeywordsTest, ListTextsGoToPositionsInAscendingOrder) {
   }
 }
 
-// Tags of a text, in order.
+// Tags of a text, in order: "<", no other bracket, ">".
 std::vector<std::string> Tags(const std::string& text) {
-  static const std::regex tag("<[^<>]*>");
   std::vector<std::string> tags;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
-    tags.push_back(it->str());
+  size_t open = std::string::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') open = i;
+    if (text[i] == '>' && open != std::string::npos) {
+      tags.push_back(text.substr(open, i + 1 - open));
+      open = std::string::npos;
+    }
   }
   return tags;
 }
@@ -205,11 +208,10 @@ std::string ApplyOnce(FunctionItem& item, const std::string& text) {
 
 // The keywords K1, K2, ... in the order they appear in a text.
 std::vector<std::string> KeywordsIn(const std::string& text) {
-  static const std::regex keyword("K[0-9]");
   std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), keyword); it != std::sregex_iterator();
-       ++it) {
-    found.push_back(it->str());
+  for (size_t at = text.find('K'); at != std::string::npos; at = text.find('K', at + 1)) {
+    if (at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9')
+      found.push_back(text.substr(at, 2));
   }
   return found;
 }
