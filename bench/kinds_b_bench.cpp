@@ -116,7 +116,7 @@ void BM_Deduplicate(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Deduplicate)->Arg(62'500)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Deduplicate)->Arg(62'500)->Arg(250'000)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_Shuffle(benchmark::State& state) {
   const std::string text = KeywordLines(state.range(0));
@@ -126,7 +126,7 @@ void BM_Shuffle(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Shuffle)->Arg(62'500)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shuffle)->Arg(62'500)->Arg(250'000)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond);
 
 void RunDeletion(benchmark::State& state, bool others) {
   const std::string text = WebText(state.range(0) * kMB);

@@ -32,9 +32,12 @@ std::string Deduplicate(std::string_view text, std::string_view separator,
   // An open-addressing table from each distinct unit to the index of its
   // latest occurrence so far; a unit stays exactly when it is that latest
   // one at the end. Expected linear time, with no allocation per unit.
+  // Eight-byte slots (the high half of the hash and the unit's index) keep
+  // the table small for the cache; a list of four billion units would not
+  // fit in memory in the first place.
   struct Slot {
-    size_t hash = 0;
-    size_t index = SIZE_MAX;  // none
+    uint32_t tag = 0;
+    uint32_t index = UINT32_MAX;  // none
   };
   const size_t capacity = std::bit_ceil(n * 2);
   const size_t mask = capacity - 1;
@@ -42,16 +45,17 @@ std::string Deduplicate(std::string_view text, std::string_view separator,
   const std::hash<std::string_view> hash;
   for (size_t i = 0; i < n; ++i) {
     if (pump && i % kPumpEvery == 0) pump();
-    const size_t h = hash(units[i]);
-    size_t at = h & mask;
-    while (slots[at].index != SIZE_MAX && !(slots[at].hash == h && units[slots[at].index] == units[i])) {
+    const uint64_t h = hash(units[i]);
+    const auto tag = static_cast<uint32_t>(h >> 32);
+    size_t at = static_cast<size_t>(h) & mask;
+    while (slots[at].index != UINT32_MAX && !(slots[at].tag == tag && units[slots[at].index] == units[i])) {
       at = (at + 1) & mask;
     }
-    slots[at] = {h, i};
+    slots[at] = {tag, static_cast<uint32_t>(i)};
   }
   std::vector<bool> keep(n, false);
   for (const Slot& slot : slots) {
-    if (slot.index != SIZE_MAX) keep[slot.index] = true;
+    if (slot.index != UINT32_MAX) keep[slot.index] = true;
   }
 
   std::string out;
