@@ -1,9 +1,155 @@
 #include "engine/kinds/char_deletion.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/random_text.h"
+#include "engine/text.h"
+#include "platform/gb18030.h"
+
 namespace paiban::engine::char_deletion {
+namespace {
 
-void Prepare(FunctionItem&) {}
+// The longest digit run the pattern engine can count.
+constexpr int kMaxRunLength = 65535;
 
-std::string Apply(FunctionItem&, std::string text, KindContext&) { return text; }
+// Three pieces open with a run of unbounded length: the scheme of a web
+// address, the user name of an e-mail address, a digit run. Tried from every
+// character inside a long run, each would read the rest of the run again and
+// again, and a long run of letters would cost its length squared. Each gets a
+// guard that lets it start only where it could possibly match first; the
+// matches are the same as without the guards.
+//
+// A scheme matches from one character of its run exactly when it does from
+// any other, and it is the first piece tried at each place; so inside a run it
+// can only be the first match where the search resumes ("\G"), and even there
+// not between two letters, since a match ending there deleted a single letter,
+// which happens only after the scheme failed one character earlier.
+constexpr std::string_view kSchemeGuard = R"((?:(?<![a-zA-z])|\G(?![a-zA-Z])|\G(?<![a-zA-Z])))";
+// An e-mail address found from a word character further into a chain of word
+// characters joined by "-", "+" or "." is found from the chain's start as
+// well. It may start after a letter or digit, or after one and a "-" or ".",
+// only where the search resumes and the match before did not end on that
+// letter or digit or delete that "-" or "." (such matches come only after an
+// e-mail address has failed further back in the same chain).
+constexpr std::string_view kEmailGuard = R"((?:(?<!\w)(?<!\w[-.])|\G(?<![a-zA-Z0-9])(?<![a-zA-Z0-9][-.])))";
+// A run long enough from a later digit is long enough from its first, and no
+// piece stops between two digits.
+constexpr std::string_view kDigitRunGuard = R"((?<!\d))";
+
+const std::string& WebAddressPiece() {
+  // Stored with two apostrophes for each double quote, as the engine's other
+  // patterns that need one. The scheme class "a-zA-z" also admits [\]^_` .
+  // An address ends at a blank, a Chinese character, | ( ) " ' < >, and at
+  // Chinese punctuation (U+3000..U+303F) and full-width forms (U+FF00..U+FFEF):
+  // "见www.example.com，谢谢" loses the address, not the comma after it.
+  static const std::string piece =
+      std::string(kSchemeGuard) +
+      QuotesFromApostrophes(R"([a-zA-z]+://[^\s\u4e00-\u9fa5\u3000-\u303f\uff00-\uffef\|\(\)'''<>]*)"
+                            R"(|www\.[^\s\u4e00-\u9fa5\u3000-\u303f\uff00-\uffef\|\(\)'''<>]*)");
+  return piece;
+}
+
+void AddPiece(std::string& pattern, std::string_view piece) {
+  if (!pattern.empty()) pattern += '|';
+  pattern.append(piece);
+}
+
+size_t CountExact(std::string_view text, std::string_view part) {
+  size_t count = 0;
+  size_t from = 0;
+  while (const std::optional<size_t> at = FindText(text, part, Case::Sensitive, from)) {
+    ++count;
+    from = *at + part.size();
+  }
+  return count;
+}
+
+// Deletes in the stretches of text between tags only, leaving every tag as
+// it is. Tags are found as the tag protector finds them.
+std::string DeleteBetweenTags(std::string_view text, platform::RegexWrapper& deletion) {
+  std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;
+  size_t pos = 0;
+  while (const void* open = std::memchr(text.data() + pos, '<', text.size() - pos)) {
+    const size_t start = static_cast<size_t>(static_cast<const char*>(open) - text.data());
+    size_t end = start + 1;
+    while (end < text.size() && text[end] != '<' && text[end] != '>') ++end;
+    if (end >= text.size()) break;
+    pos = end;
+    if (text[end] == '<') continue;  // not a tag; one may start at this "<"
+    out += deletion.Replace(text.substr(copied, start - copied), "");
+    out.append(text.substr(start, end + 1 - start));
+    copied = pos = end + 1;
+  }
+  out += deletion.Replace(text.substr(copied), "");
+  return out;
+}
+
+}  // namespace
+
+std::string DeletionPattern(const CharDeletionBlock& b) {
+  std::string pattern;
+  if (b.urls) AddPiece(pattern, WebAddressPiece());
+  if (b.emails) {
+    AddPiece(pattern, std::string(kEmailGuard) + R"(\w+([-+.]\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)");
+  }
+  if (b.digit_runs && !b.digits) {
+    // A run of at least one digit is the shortest run there is; a length of 0
+    // or below would let an empty match win here and stop the classes after
+    // this one from deleting anything.
+    const int length = std::clamp(b.run_length, 1, kMaxRunLength);
+    AddPiece(pattern, std::string(kDigitRunGuard) + R"(\d{)" + std::to_string(length) + ",}");
+  }
+  if (b.letters) AddPiece(pattern, "[a-z]");
+  if (b.hanzi) AddPiece(pattern, R"([\u4e00-\u9fa5])");
+  if (b.digits) AddPiece(pattern, R"(\d+)");
+  if (b.others) AddPiece(pattern, R"([^a-z\u4e00-\u9fa5\d]+)");
+  return pattern;
+}
+
+void Prepare(FunctionItem& item) {
+  CharDeletionBlock& b = item.deletion;
+  const std::string pattern = DeletionPattern(b);
+  b.deletion_regex = platform::RegexWrapper();
+  if (!pattern.empty()) b.deletion_regex.SetPattern(pattern);
+  if (b.links) b.link_regex.SetPattern("<a[^<>]+?>|</a>");
+
+  // A marker the chosen classes normally leave alone. With all four classes
+  // on there is none, and the tag protector's own placeholder goes with
+  // everything else.
+  if (!b.others) {
+    b.tag_marker = "\t!?\?!\t";  // a tab, "!??!", a tab
+  } else if (!b.letters) {
+    b.tag_marker = RandomAlnum(10, Exclude::Digits);
+  } else if (!b.hanzi) {
+    b.tag_marker = RandomHanzi(10);
+  } else if (!b.digits) {
+    b.tag_marker = RandomAlnum(10, Exclude::Lowercase | Exclude::Uppercase);
+  } else {
+    b.tag_marker.clear();
+  }
+}
+
+std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
+  CharDeletionBlock& b = item.deletion;
+  if (!b.deletion_regex.GetPattern().empty()) {
+    std::string hidden = context.tags.HideTags(text, b.tag_marker, TagFate::Keep);
+    const size_t markers = b.tag_marker.empty() ? 0 : CountExact(hidden, b.tag_marker);
+    std::string deleted = b.deletion_regex.Replace(hidden, "");
+    if (markers == 0 || CountExact(deleted, b.tag_marker) == markers) {
+      text = context.tags.RestoreTags(deleted);
+    } else {
+      // A deletion reached into a marker: a digit run, an address or an
+      // e-mail address ran on into it. Restoring would lose the tags it stood
+      // for, so the deletion is done again between the tags instead, which
+      // gives what the marker would have given had it survived.
+      text = DeleteBetweenTags(text, b.deletion_regex);
+    }
+  }
+  if (b.links) text = b.link_regex.Replace(text, "");
+  return text;
+}
 
 }  // namespace paiban::engine::char_deletion
