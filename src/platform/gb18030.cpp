@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,128 @@ std::pair<char32_t, size_t> DecodeUtf8(std::string_view s, size_t pos) {
   return {0xFFFD, 1};
 }
 
+// --- Pieces of the strict crossings: raw pointers, no per-byte appends ---
+
+// True when none of the eight bytes at p has its high bit set.
+inline bool EightAscii(const unsigned char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return (word & 0x8080808080808080ull) == 0;
+}
+
+inline char* PutFourByte(char* o, uint32_t index) {
+  o[3] = static_cast<char>(0x30 + index % 10);
+  index /= 10;
+  o[2] = static_cast<char>(0x81 + index % 126);
+  index /= 126;
+  o[1] = static_cast<char>(0x30 + index % 10);
+  index /= 10;
+  o[0] = static_cast<char>(0x81 + index);
+  return o + 4;
+}
+
+// Writes the GB18030 code of c (>= 0x80); nullptr when the tables hold none.
+inline char* PutGb(const Tables& t, char* o, char32_t c) {
+  if (c >= 0x10000) return PutFourByte(o, kSupplementaryBase + (c - 0x10000));
+  const uint32_t e = t.encode[c];
+  if (e == 0) return nullptr;
+  if (e & 0x80000000u) return PutFourByte(o, e & 0x7FFFFFFFu);
+  o[0] = static_cast<char>(e >> 8);
+  o[1] = static_cast<char>(e & 0xFF);
+  return o + 2;
+}
+
+// Takes one GB18030 character whose first byte is >= 0x80 and moves p past
+// it; 0 when the bytes are no character the tables know.
+inline char32_t TakeGb(const Tables& t, const unsigned char*& p, const unsigned char* end) {
+  const unsigned b0 = p[0];
+  if (b0 == 0x80 || b0 == 0xFF || end - p < 2) return 0;
+  const unsigned b1 = p[1];
+  if (b1 >= 0x30 && b1 <= 0x39) {
+    if (end - p < 4) return 0;
+    const unsigned b2 = p[2];
+    const unsigned b3 = p[3];
+    if (b2 < 0x81 || b2 > 0xFE || b3 < 0x30 || b3 > 0x39) return 0;
+    const uint32_t index = FourByteIndex(b0, b1, b2, b3);
+    char32_t c = 0;
+    if (index < kFourByteBmpCount) {
+      c = t.four_byte[index];
+    } else if (index >= kSupplementaryBase && index - kSupplementaryBase < 0x100000) {
+      c = 0x10000 + (index - kSupplementaryBase);
+    }
+    if (c) p += 4;
+    return c;
+  }
+  if (b1 < 0x40 || b1 == 0x7F || b1 == 0xFF) return 0;
+  const char32_t c = t.two_byte[(b0 - 0x81) * kTrailCount + (b1 - 0x40)];
+  if (c) p += 2;
+  return c;
+}
+
+// Takes one UTF-8 sequence whose first byte is >= 0x80, strictly (no overlong
+// forms, no surrogates, nothing above U+10FFFF); 0 when it is invalid.
+inline char32_t TakeUtf8(const unsigned char*& p, const unsigned char* end) {
+  const unsigned b0 = p[0];
+  auto cont = [&](int k) { return (p[k] & 0xC0) == 0x80; };
+  if (b0 < 0xC2) return 0;
+  if (b0 < 0xE0) {
+    if (end - p < 2 || !cont(1)) return 0;
+    const char32_t c = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
+    p += 2;
+    return c;
+  }
+  if (b0 < 0xF0) {
+    if (end - p < 3 || !cont(1) || !cont(2)) return 0;
+    const char32_t c = ((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    p += 3;
+    return c;
+  }
+  if (b0 > 0xF4 || end - p < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
+  const char32_t c =
+      ((b0 & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  if (c < 0x10000 || c > 0x10FFFF) return 0;
+  p += 4;
+  return c;
+}
+
+inline char* PutUtf8(char* o, char32_t c) {
+  if (c < 0x800) {
+    o[0] = static_cast<char>(0xC0 | (c >> 6));
+    o[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return o + 2;
+  }
+  if (c < 0x10000) {
+    o[0] = static_cast<char>(0xE0 | (c >> 12));
+    o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    o[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return o + 3;
+  }
+  o[0] = static_cast<char>(0xF0 | (c >> 18));
+  o[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  o[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  o[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return o + 4;
+}
+
+inline unsigned Unit(const unsigned char* p, ByteOrder order) {
+  return order == ByteOrder::LittleEndian ? (p[0] | (p[1] << 8)) : ((p[0] << 8) | p[1]);
+}
+
+inline char* PutUnit(char* o, unsigned u, ByteOrder order) {
+  const char low = static_cast<char>(u & 0xFF);
+  const char high = static_cast<char>(u >> 8);
+  o[0] = order == ByteOrder::LittleEndian ? low : high;
+  o[1] = order == ByteOrder::LittleEndian ? high : low;
+  return o + 2;
+}
+
+// Shrinks `out` to the bytes written up to `end`.
+inline bool Finish(std::string& out, const char* end) {
+  out.resize(static_cast<size_t>(end - out.data()));
+  return true;
+}
+
 }  // namespace
 
 std::u16string Gb18030ToUtf16(std::string_view text) {
@@ -251,6 +374,104 @@ std::string CodePointToGb18030(char32_t code_point) {
   }
   Encode(GetTables(), out, code_point);
   return out;
+}
+
+bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
+  const Tables& t = GetTables();
+  // A two-byte UTF-8 sequence may become a four-byte code: at most twice the size.
+  out.resize(utf8.size() * 2);
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  char* o = out.data();
+  while (p < end) {
+    if (end - p >= 8 && EightAscii(p)) {
+      std::memcpy(o, p, 8);
+      o += 8;
+      p += 8;
+    } else if (*p < 0x80) {
+      *o++ = static_cast<char>(*p++);
+    } else {
+      const char32_t c = TakeUtf8(p, end);
+      if (c == 0) return false;
+      o = PutGb(t, o, c);
+      if (!o) return false;
+    }
+  }
+  return Finish(out, o);
+}
+
+bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
+  const Tables& t = GetTables();
+  // A two-byte code becomes at most three bytes.
+  out.resize(text.size() + text.size() / 2 + 4);
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  char* o = out.data();
+  while (p < end) {
+    if (end - p >= 8 && EightAscii(p)) {
+      std::memcpy(o, p, 8);
+      o += 8;
+      p += 8;
+    } else if (*p < 0x80) {
+      *o++ = static_cast<char>(*p++);
+    } else {
+      const char32_t c = TakeGb(t, p, end);
+      if (c == 0) return false;
+      o = PutUtf8(o, c);
+    }
+  }
+  return Finish(out, o);
+}
+
+bool TryUtf16ToGb18030(std::string_view bytes, ByteOrder order, std::string& out) {
+  if (bytes.size() % 2) return false;
+  const Tables& t = GetTables();
+  out.resize(bytes.size() * 2);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  char* o = out.data();
+  while (p < end) {
+    const unsigned u = Unit(p, order);
+    p += 2;
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+      continue;
+    }
+    char32_t c = u;
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      if (u >= 0xDC00 || end - p < 2) return false;
+      const unsigned low = Unit(p, order);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      p += 2;
+      c = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+    }
+    o = PutGb(t, o, c);
+    if (!o) return false;
+  }
+  return Finish(out, o);
+}
+
+bool TryGb18030ToUtf16(std::string_view text, ByteOrder order, std::string& out) {
+  const Tables& t = GetTables();
+  out.resize(text.size() * 2);
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  char* o = out.data();
+  while (p < end) {
+    if (*p < 0x80) {
+      o = PutUnit(o, *p++, order);
+      continue;
+    }
+    const char32_t c = TakeGb(t, p, end);
+    if (c == 0) return false;
+    if (c >= 0x10000) {
+      o = PutUnit(o, 0xD800 + ((c - 0x10000) >> 10), order);
+      o = PutUnit(o, 0xDC00 + ((c - 0x10000) & 0x3FF), order);
+    } else {
+      o = PutUnit(o, c, order);
+    }
+  }
+  return Finish(out, o);
 }
 
 }  // namespace paiban::platform
