@@ -82,6 +82,8 @@ bool ContainsAnyOf(std::string_view text, std::string_view list) {
 }
 
 std::optional<EncodingCode> FindHtmlCharset(std::string_view text) {
+  // Most files are no web pages: one pass settles it for them.
+  if (text.find('<') == std::string_view::npos) return std::nullopt;
   size_t pos = 0;
   const std::string_view region = TextBetweenMarkers(text, "<head>", "</head>", pos).value_or(text);
   pos = 0;

@@ -31,9 +31,11 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
   return bytes.substr(0, mark.size()) == mark;
 }
 
-DecodedText Decoded(std::string text, EncodingCode encoding, size_t substitutions = 0) {
+// The text up to its first NUL, at `nul` when the caller has found it already.
+DecodedText Decoded(std::string text, EncodingCode encoding, size_t substitutions = 0,
+                    std::optional<size_t> known_nul = std::nullopt) {
   DecodedText out;
-  const size_t nul = text.find('\0');
+  const size_t nul = known_nul ? *known_nul : text.find('\0');
   if (nul != std::string::npos) {
     text.resize(nul);
     out.cut_at_nul = true;
@@ -69,7 +71,8 @@ DecodedText DecodeFileContent(std::string bytes) {
   if (StartsWith(all, "\xFE\xFF"))
     return DecodeMarked(all.substr(2), Charset::Utf16Be, EncodingCode::Utf16Be);
 
-  const std::string_view head = all.substr(0, all.find('\0'));
+  const size_t nul = all.find('\0');
+  const std::string_view head = all.substr(0, nul);
   const std::optional<EncodingCode> declared = FindHtmlCharset(head);
   if (declared) {
     if (std::optional<std::string> text = platform::DecodeStrict(CharsetOf(*declared), all)) {
@@ -79,7 +82,7 @@ DecodedText DecodeFileContent(std::string bytes) {
     // template around GBK text is common); decoding it as declared would garble
     // it, so it is detected as if it declared nothing.
   }
-  if (IsAscii(all)) return Decoded(std::move(bytes), EncodingCode::Ansi);
+  if (IsAscii(all)) return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
   // Valid UTF-8 with anything beyond ASCII is UTF-8 without a mark, whatever
   // the lengths of its sequences: GBK text is practically never valid UTF-8.
   if (declared != EncodingCode::Utf8) {
@@ -87,7 +90,7 @@ DecodedText DecodeFileContent(std::string bytes) {
       return Decoded(std::move(*text), EncodingCode::Utf8);
     }
   }
-  return Decoded(std::move(bytes), EncodingCode::Ansi);
+  return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
 }
 
 ReadResult ReadTextFile(const std::filesystem::path& path) {

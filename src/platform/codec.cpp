@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -51,8 +52,10 @@ std::optional<iconv_t> Descriptor(const char* from, const char* to) {
 // Output space for iconv, grown on demand; `out` ends up holding what was written.
 class Sink {
  public:
+  // Starts small and doubles: a conversion that fails early, as the UTF-8
+  // test of a GBK file does, then costs next to nothing.
   Sink(std::string& out, size_t guess) : out_(out) {
-    out_.resize(guess < 16 ? 16 : guess);
+    out_.resize(std::clamp<size_t>(guess, 16, 1 << 16));
     next_ = out_.data();
     left_ = out_.size();
   }

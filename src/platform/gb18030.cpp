@@ -250,8 +250,7 @@ inline char32_t TakeUtf8(const unsigned char*& p, const unsigned char* end) {
     return c;
   }
   if (b0 > 0xF4 || end - p < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
-  const char32_t c =
-      ((b0 & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  const char32_t c = ((b0 & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
   if (c < 0x10000 || c > 0x10FFFF) return 0;
   p += 4;
   return c;
@@ -378,47 +377,85 @@ std::string CodePointToGb18030(char32_t code_point) {
 
 bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
   const Tables& t = GetTables();
+  // Local copies of the table pointers: the output is written through char*,
+  // which could alias the vectors, so the compiler would reload them per byte.
+  const uint32_t* const encode = t.encode.data();
   // A two-byte UTF-8 sequence may become a four-byte code: at most twice the size.
   out.resize(utf8.size() * 2);
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
   char* o = out.data();
   while (p < end) {
-    if (end - p >= 8 && EightAscii(p)) {
-      std::memcpy(o, p, 8);
-      o += 8;
-      p += 8;
-    } else if (*p < 0x80) {
-      *o++ = static_cast<char>(*p++);
-    } else {
-      const char32_t c = TakeUtf8(p, end);
-      if (c == 0) return false;
-      o = PutGb(t, o, c);
-      if (!o) return false;
+    const unsigned b0 = *p;
+    if (b0 < 0x80) {
+      while (end - p >= 8 && EightAscii(p)) {
+        std::memcpy(o, p, 8);
+        o += 8;
+        p += 8;
+      }
+      while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+      continue;
     }
+    // Three bytes hold every Chinese character of the BMP, and Chinese text
+    // runs on in them: a tight loop for as long as they last.
+    while (end - p >= 3 && (p[0] & 0xF0) == 0xE0 && ((p[1] & 0xC0) | ((p[2] & 0xC0) >> 2)) == 0xA0) {
+      const char32_t c = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      const uint32_t e = encode[c];
+      // Overlong forms (below U+0800), surrogates (no code) and four-byte
+      // codes take the general way below.
+      if (c < 0x800 || e == 0 || (e & 0x80000000u)) break;
+      o[0] = static_cast<char>(e >> 8);
+      o[1] = static_cast<char>(e & 0xFF);
+      o += 2;
+      p += 3;
+    }
+    if (p == end || *p < 0x80) continue;
+    const char32_t c = TakeUtf8(p, end);
+    if (c == 0) return false;
+    o = PutGb(t, o, c);
+    if (!o) return false;
   }
   return Finish(out, o);
 }
 
 bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
   const Tables& t = GetTables();
+  const char16_t* const two_byte = t.two_byte.data();
   // A two-byte code becomes at most three bytes.
   out.resize(text.size() + text.size() / 2 + 4);
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
   char* o = out.data();
   while (p < end) {
-    if (end - p >= 8 && EightAscii(p)) {
-      std::memcpy(o, p, 8);
-      o += 8;
-      p += 8;
-    } else if (*p < 0x80) {
-      *o++ = static_cast<char>(*p++);
-    } else {
-      const char32_t c = TakeGb(t, p, end);
-      if (c == 0) return false;
-      o = PutUtf8(o, c);
+    const unsigned b0 = *p;
+    if (b0 < 0x80) {
+      while (end - p >= 8 && EightAscii(p)) {
+        std::memcpy(o, p, 8);
+        o += 8;
+        p += 8;
+      }
+      while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+      continue;
     }
+    // Two-byte codes (lead 81..FE, trail 40..FE but 7F) hold all of GBK, and
+    // Chinese text runs on in them: a tight loop for as long as they last.
+    while (end - p >= 2 && p[0] >= 0x81 && p[0] != 0xFF && p[1] >= 0x40 && p[1] != 0x7F && p[1] != 0xFF) {
+      const char32_t c = two_byte[(p[0] - 0x81) * kTrailCount + (p[1] - 0x40)];
+      if (c == 0) return false;
+      if (c >= 0x800) {
+        o[0] = static_cast<char>(0xE0 | (c >> 12));
+        o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o[2] = static_cast<char>(0x80 | (c & 0x3F));
+        o += 3;
+      } else {
+        o = PutUtf8(o, c);
+      }
+      p += 2;
+    }
+    if (p == end || *p < 0x80) continue;
+    const char32_t c = TakeGb(t, p, end);
+    if (c == 0) return false;
+    o = PutUtf8(o, c);
   }
   return Finish(out, o);
 }
@@ -426,6 +463,7 @@ bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
 bool TryUtf16ToGb18030(std::string_view bytes, ByteOrder order, std::string& out) {
   if (bytes.size() % 2) return false;
   const Tables& t = GetTables();
+  const uint32_t* const encode = t.encode.data();
   out.resize(bytes.size() * 2);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
@@ -437,29 +475,46 @@ bool TryUtf16ToGb18030(std::string_view bytes, ByteOrder order, std::string& out
       *o++ = static_cast<char>(u);
       continue;
     }
-    char32_t c = u;
-    if (u >= 0xD800 && u <= 0xDFFF) {
-      if (u >= 0xDC00 || end - p < 2) return false;
-      const unsigned low = Unit(p, order);
-      if (low < 0xDC00 || low > 0xDFFF) return false;
-      p += 2;
-      c = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+    if (u < 0xD800 || u > 0xDFFF) {
+      const uint32_t e = encode[u];
+      if (e != 0 && !(e & 0x80000000u)) {
+        o[0] = static_cast<char>(e >> 8);
+        o[1] = static_cast<char>(e & 0xFF);
+        o += 2;
+        continue;
+      }
+      o = PutGb(t, o, u);
+      if (!o) return false;
+      continue;
     }
-    o = PutGb(t, o, c);
-    if (!o) return false;
+    if (u >= 0xDC00 || end - p < 2) return false;
+    const unsigned low = Unit(p, order);
+    if (low < 0xDC00 || low > 0xDFFF) return false;
+    p += 2;
+    o = PutGb(t, o, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
   }
   return Finish(out, o);
 }
 
 bool TryGb18030ToUtf16(std::string_view text, ByteOrder order, std::string& out) {
   const Tables& t = GetTables();
+  const char16_t* const two_byte = t.two_byte.data();
   out.resize(text.size() * 2);
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
   char* o = out.data();
   while (p < end) {
-    if (*p < 0x80) {
-      o = PutUnit(o, *p++, order);
+    const unsigned b0 = *p;
+    if (b0 < 0x80) {
+      o = PutUnit(o, b0, order);
+      ++p;
+      continue;
+    }
+    if (end - p >= 2 && b0 != 0x80 && b0 != 0xFF && p[1] >= 0x40 && p[1] != 0x7F && p[1] != 0xFF) {
+      const char16_t c = two_byte[(b0 - 0x81) * kTrailCount + (p[1] - 0x40)];
+      if (c == 0) return false;
+      o = PutUnit(o, c, order);
+      p += 2;
       continue;
     }
     const char32_t c = TakeGb(t, p, end);
