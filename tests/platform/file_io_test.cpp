@@ -75,6 +75,10 @@ TEST(ReadWholeFileTest, ReadsEveryByteOrSaysWhyNot) {
   EXPECT_EQ(ReadWholeFile(dir.path() / "missing").error, std::errc::no_such_file_or_directory);
   EXPECT_EQ(ReadWholeFile(dir.path()).error, std::errc::is_a_directory);
   EXPECT_EQ(ReadWholeFile(dir.path() / "data" / "below a file").error, std::errc::not_a_directory);
+  // A file that opens but fails to read: address 0 of this process is unmapped.
+  const FileBytes failed = ReadWholeFile("/proc/self/mem");
+  EXPECT_EQ(failed.error, std::errc::io_error);
+  EXPECT_EQ(failed.bytes, "");
   // A named pipe with no writer would block a plain open.
   ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
   EXPECT_TRUE(ReadWholeFile(dir.path() / "pipe").error);
