@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "files/html_charset.h"
 #include "platform/codec.h"
@@ -95,13 +97,23 @@ DecodedText DecodeFileContent(std::string bytes) {
 
 ReadResult ReadTextFile(const std::filesystem::path& path) {
   ReadResult result;
-  platform::FileBytes file = platform::ReadWholeFile(path);
-  if (file.error) {
-    result.error = file.error;
-    return result;
+  // A file too large for memory is a file that cannot be read, not the end
+  // of the batch.
+  try {
+    platform::FileBytes file = platform::ReadWholeFile(path);
+    if (file.error) {
+      result.error = file.error;
+      return result;
+    }
+    result.content = DecodeFileContent(std::move(file.bytes));
+    result.status = ReadStatus::Ok;
+  } catch (const std::bad_alloc&) {
+    result = ReadResult{};
+    result.error = std::make_error_code(std::errc::not_enough_memory);
+  } catch (const std::length_error&) {
+    result = ReadResult{};
+    result.error = std::make_error_code(std::errc::file_too_large);
   }
-  result.status = ReadStatus::Ok;
-  result.content = DecodeFileContent(std::move(file.bytes));
   return result;
 }
 

@@ -1,6 +1,8 @@
 #include "files/writer.h"
 
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/codec.h"
 #include "platform/file_io.h"
@@ -56,10 +58,18 @@ WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view te
     // The bytes as they are: no copy.
     result.error = platform::ReplaceFileContent(path, {UpToNul(text)});
   } else {
-    const EncodedText encoded = EncodeForFile(text, encoding);
-    result.references = encoded.references;
-    result.substitutions = encoded.substitutions;
-    result.error = platform::ReplaceFileContent(path, {encoded.mark, encoded.bytes});
+    // A result too large to convert in memory is a failed write, not the end
+    // of the batch.
+    try {
+      const EncodedText encoded = EncodeForFile(text, encoding);
+      result.references = encoded.references;
+      result.substitutions = encoded.substitutions;
+      result.error = platform::ReplaceFileContent(path, {encoded.mark, encoded.bytes});
+    } catch (const std::bad_alloc&) {
+      result.error = std::make_error_code(std::errc::not_enough_memory);
+    } catch (const std::length_error&) {
+      result.error = std::make_error_code(std::errc::file_too_large);
+    }
   }
   result.ok = !result.error;
   return result;

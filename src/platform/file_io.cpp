@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <exception>
 #include <string>
 
 namespace paiban::platform {
@@ -85,10 +86,17 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
   // The size is a hint: the file may change while it is read, and some files
   // report none. Read until the end, whatever it says.
   std::string& bytes = result.bytes;
-  bytes.resize(static_cast<size_t>(st.st_size) + 1);
   size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+    if (used == bytes.size()) {
+      try {
+        bytes.resize(used == 0 ? static_cast<size_t>(st.st_size) + 1 : bytes.size() * 2 + 4096);
+      } catch (const std::exception&) {  // bad_alloc or length_error: too large for memory
+        result.error = std::make_error_code(std::errc::not_enough_memory);
+        bytes = std::string();
+        return result;
+      }
+    }
     const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
