@@ -212,7 +212,7 @@ void BM_IconvToGb18030(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int e = 0; e < 6; ++e) {
-    for (int megabytes : {1, 16}) b->Args({e, megabytes});
+    for (int megabytes : {1, 4, 16}) b->Args({e, megabytes});
   }
 }
 

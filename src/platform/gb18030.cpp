@@ -38,6 +38,19 @@ void AppendFourByte(std::string& out, uint32_t index) {
   out += b3;
 }
 
+// The UTF-8 form of a BMP code point from U+0080.
+char* PutUtf8Bmp(char* o, char32_t c) {
+  if (c < 0x800) {
+    o[0] = static_cast<char>(0xC0 | (c >> 6));
+    o[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return o + 2;
+  }
+  o[0] = static_cast<char>(0xE0 | (c >> 12));
+  o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  o[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return o + 3;
+}
+
 // Mapping tables read off the C library's own GB18030 converter once per
 // process, so that our crossings agree byte for byte with the strict iconv
 // conversions used for files.
@@ -47,6 +60,14 @@ struct Tables {
   // Encoded form of every BMP code point from U+0080: a two-byte code as its
   // 16-bit value (>= 0x8140), a four-byte code as 0x80000000 | linear index.
   std::vector<uint32_t> encode = std::vector<uint32_t>(0x10000, 0);
+  // The UTF-8 bytes of each two-byte code and their count; a count of 0 for
+  // no character.
+  struct Utf8Bytes {
+    char bytes[3];
+    uint8_t count;
+  };
+  static_assert(sizeof(Utf8Bytes) == 4);
+  std::vector<Utf8Bytes> two_byte_utf8 = std::vector<Utf8Bytes>(kTwoByteCount, Utf8Bytes{{0, 0, 0}, 0});
 
   Tables() {
     iconv_t cd = iconv_open("GB18030", "UTF-16LE");
@@ -73,6 +94,13 @@ struct Tables {
       }
     }
     iconv_close(cd);
+    for (int i = 0; i < kTwoByteCount; ++i) {
+      const char32_t c = two_byte[i];
+      if (c == 0) continue;
+      // Every two-byte code is a BMP character from U+0080: two or three bytes.
+      Utf8Bytes& u = two_byte_utf8[i];
+      u.count = static_cast<uint8_t>(PutUtf8Bmp(u.bytes, c) - u.bytes);
+    }
   }
 };
 
@@ -420,8 +448,8 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
 
 bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
   const Tables& t = GetTables();
-  const char16_t* const two_byte = t.two_byte.data();
-  // A two-byte code becomes at most three bytes.
+  const Tables::Utf8Bytes* const utf8_of = t.two_byte_utf8.data();
+  // A two-byte code becomes at most three bytes; four spare bytes at the end.
   out.resize(text.size() + text.size() / 2 + 4);
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
@@ -440,16 +468,11 @@ bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
     // Two-byte codes (lead 81..FE, trail 40..FE but 7F) hold all of GBK, and
     // Chinese text runs on in them: a tight loop for as long as they last.
     while (end - p >= 2 && p[0] >= 0x81 && p[0] != 0xFF && p[1] >= 0x40 && p[1] != 0x7F && p[1] != 0xFF) {
-      const char32_t c = two_byte[(p[0] - 0x81) * kTrailCount + (p[1] - 0x40)];
-      if (c == 0) return false;
-      if (c >= 0x800) {
-        o[0] = static_cast<char>(0xE0 | (c >> 12));
-        o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        o[2] = static_cast<char>(0x80 | (c & 0x3F));
-        o += 3;
-      } else {
-        o = PutUtf8(o, c);
-      }
+      const Tables::Utf8Bytes& u = utf8_of[(p[0] - 0x81) * kTrailCount + (p[1] - 0x40)];
+      if (u.count == 0) return false;
+      // Four bytes stored, two or three kept: the output has room to spare.
+      std::memcpy(o, &u, 4);
+      o += u.count;
       p += 2;
     }
     if (p == end || *p < 0x80) continue;
