@@ -38,6 +38,19 @@ void AppendFourByte(std::string& out, uint32_t index) {
   out += b3;
 }
 
+// The UTF-8 form of a BMP code point from U+0080.
+char* PutUtf8Bmp(char* o, char32_t c) {
+  if (c < 0x800) {
+    o[0] = static_cast<char>(0xC0 | (c >> 6));
+    o[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return o + 2;
+  }
+  o[0] = static_cast<char>(0xE0 | (c >> 12));
+  o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  o[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return o + 3;
+}
+
 // Mapping tables read off the C library's own GB18030 converter once per
 // process, so that our crossings agree byte for byte with the strict iconv
 // conversions used for files.
@@ -47,6 +60,14 @@ struct Tables {
   // Encoded form of every BMP code point from U+0080: a two-byte code as its
   // 16-bit value (>= 0x8140), a four-byte code as 0x80000000 | linear index.
   std::vector<uint32_t> encode = std::vector<uint32_t>(0x10000, 0);
+  // The UTF-8 bytes of each two-byte code and their count; a count of 0 for
+  // no character.
+  struct Utf8Bytes {
+    char bytes[3];
+    uint8_t count;
+  };
+  static_assert(sizeof(Utf8Bytes) == 4);
+  std::vector<Utf8Bytes> two_byte_utf8 = std::vector<Utf8Bytes>(kTwoByteCount, Utf8Bytes{{0, 0, 0}, 0});
 
   Tables() {
     iconv_t cd = iconv_open("GB18030", "UTF-16LE");
@@ -73,6 +94,13 @@ struct Tables {
       }
     }
     iconv_close(cd);
+    for (int i = 0; i < kTwoByteCount; ++i) {
+      const char32_t c = two_byte[i];
+      if (c == 0) continue;
+      // Every two-byte code is a BMP character from U+0080: two or three bytes.
+      Utf8Bytes& u = two_byte_utf8[i];
+      u.count = static_cast<uint8_t>(PutUtf8Bmp(u.bytes, c) - u.bytes);
+    }
   }
 };
 
@@ -170,6 +198,127 @@ std::pair<char32_t, size_t> DecodeUtf8(std::string_view s, size_t pos) {
     if (c >= 0x10000 && c <= 0x10FFFF) return {c, 4};
   }
   return {0xFFFD, 1};
+}
+
+// --- Pieces of the strict crossings: raw pointers, no per-byte appends ---
+
+// True when none of the eight bytes at p has its high bit set.
+inline bool EightAscii(const unsigned char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return (word & 0x8080808080808080ull) == 0;
+}
+
+inline char* PutFourByte(char* o, uint32_t index) {
+  o[3] = static_cast<char>(0x30 + index % 10);
+  index /= 10;
+  o[2] = static_cast<char>(0x81 + index % 126);
+  index /= 126;
+  o[1] = static_cast<char>(0x30 + index % 10);
+  index /= 10;
+  o[0] = static_cast<char>(0x81 + index);
+  return o + 4;
+}
+
+// Writes the GB18030 code of c (>= 0x80); nullptr when the tables hold none.
+inline char* PutGb(const Tables& t, char* o, char32_t c) {
+  if (c >= 0x10000) return PutFourByte(o, kSupplementaryBase + (c - 0x10000));
+  const uint32_t e = t.encode[c];
+  if (e == 0) return nullptr;
+  if (e & 0x80000000u) return PutFourByte(o, e & 0x7FFFFFFFu);
+  o[0] = static_cast<char>(e >> 8);
+  o[1] = static_cast<char>(e & 0xFF);
+  return o + 2;
+}
+
+// Takes one GB18030 character whose first byte is >= 0x80 and moves p past
+// it; 0 when the bytes are no character the tables know.
+inline char32_t TakeGb(const Tables& t, const unsigned char*& p, const unsigned char* end) {
+  const unsigned b0 = p[0];
+  if (b0 == 0x80 || b0 == 0xFF || end - p < 2) return 0;
+  const unsigned b1 = p[1];
+  if (b1 >= 0x30 && b1 <= 0x39) {
+    if (end - p < 4) return 0;
+    const unsigned b2 = p[2];
+    const unsigned b3 = p[3];
+    if (b2 < 0x81 || b2 > 0xFE || b3 < 0x30 || b3 > 0x39) return 0;
+    const uint32_t index = FourByteIndex(b0, b1, b2, b3);
+    char32_t c = 0;
+    if (index < kFourByteBmpCount) {
+      c = t.four_byte[index];
+    } else if (index >= kSupplementaryBase && index - kSupplementaryBase < 0x100000) {
+      c = 0x10000 + (index - kSupplementaryBase);
+    }
+    if (c) p += 4;
+    return c;
+  }
+  if (b1 < 0x40 || b1 == 0x7F || b1 == 0xFF) return 0;
+  const char32_t c = t.two_byte[(b0 - 0x81) * kTrailCount + (b1 - 0x40)];
+  if (c) p += 2;
+  return c;
+}
+
+// Takes one UTF-8 sequence whose first byte is >= 0x80, strictly (no overlong
+// forms, no surrogates, nothing above U+10FFFF); 0 when it is invalid.
+inline char32_t TakeUtf8(const unsigned char*& p, const unsigned char* end) {
+  const unsigned b0 = p[0];
+  auto cont = [&](int k) { return (p[k] & 0xC0) == 0x80; };
+  if (b0 < 0xC2) return 0;
+  if (b0 < 0xE0) {
+    if (end - p < 2 || !cont(1)) return 0;
+    const char32_t c = ((b0 & 0x1F) << 6) | (p[1] & 0x3F);
+    p += 2;
+    return c;
+  }
+  if (b0 < 0xF0) {
+    if (end - p < 3 || !cont(1) || !cont(2)) return 0;
+    const char32_t c = ((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    p += 3;
+    return c;
+  }
+  if (b0 > 0xF4 || end - p < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
+  const char32_t c = ((b0 & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  if (c < 0x10000 || c > 0x10FFFF) return 0;
+  p += 4;
+  return c;
+}
+
+inline char* PutUtf8(char* o, char32_t c) {
+  if (c < 0x800) {
+    o[0] = static_cast<char>(0xC0 | (c >> 6));
+    o[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return o + 2;
+  }
+  if (c < 0x10000) {
+    o[0] = static_cast<char>(0xE0 | (c >> 12));
+    o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    o[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return o + 3;
+  }
+  o[0] = static_cast<char>(0xF0 | (c >> 18));
+  o[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  o[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  o[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return o + 4;
+}
+
+inline unsigned Unit(const unsigned char* p, ByteOrder order) {
+  return order == ByteOrder::LittleEndian ? (p[0] | (p[1] << 8)) : ((p[0] << 8) | p[1]);
+}
+
+inline char* PutUnit(char* o, unsigned u, ByteOrder order) {
+  const char low = static_cast<char>(u & 0xFF);
+  const char high = static_cast<char>(u >> 8);
+  o[0] = order == ByteOrder::LittleEndian ? low : high;
+  o[1] = order == ByteOrder::LittleEndian ? high : low;
+  return o + 2;
+}
+
+// Shrinks `out` to the bytes written up to `end`.
+inline bool Finish(std::string& out, const char* end) {
+  out.resize(static_cast<size_t>(end - out.data()));
+  return true;
 }
 
 }  // namespace
@@ -296,6 +445,155 @@ std::string CodePointToGb18030(char32_t code_point) {
   }
   Encode(GetTables(), out, code_point);
   return out;
+}
+
+bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
+  const Tables& t = GetTables();
+  // Local copies of the table pointers: the output is written through char*,
+  // which could alias the vectors, so the compiler would reload them per byte.
+  const uint32_t* const encode = t.encode.data();
+  // A two-byte UTF-8 sequence may become a four-byte code: at most twice the size.
+  out.resize(utf8.size() * 2);
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  char* o = out.data();
+  while (p < end) {
+    const unsigned b0 = *p;
+    if (b0 < 0x80) {
+      while (end - p >= 8 && EightAscii(p)) {
+        std::memcpy(o, p, 8);
+        o += 8;
+        p += 8;
+      }
+      while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+      continue;
+    }
+    // Three bytes hold every Chinese character of the BMP, and Chinese text
+    // runs on in them: a tight loop for as long as they last.
+    while (end - p >= 3 && (p[0] & 0xF0) == 0xE0 && ((p[1] & 0xC0) | ((p[2] & 0xC0) >> 2)) == 0xA0) {
+      const char32_t c = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      const uint32_t e = encode[c];
+      // Overlong forms (below U+0800), surrogates (no code) and four-byte
+      // codes take the general way below.
+      if (c < 0x800 || e == 0 || (e & 0x80000000u)) break;
+      o[0] = static_cast<char>(e >> 8);
+      o[1] = static_cast<char>(e & 0xFF);
+      o += 2;
+      p += 3;
+    }
+    if (p == end || *p < 0x80) continue;
+    const char32_t c = TakeUtf8(p, end);
+    if (c == 0) return false;
+    o = PutGb(t, o, c);
+    if (!o) return false;
+  }
+  return Finish(out, o);
+}
+
+bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
+  const Tables& t = GetTables();
+  const Tables::Utf8Bytes* const utf8_of = t.two_byte_utf8.data();
+  // A two-byte code becomes at most three bytes; four spare bytes at the end.
+  out.resize(text.size() + text.size() / 2 + 4);
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  char* o = out.data();
+  while (p < end) {
+    const unsigned b0 = *p;
+    if (b0 < 0x80) {
+      while (end - p >= 8 && EightAscii(p)) {
+        std::memcpy(o, p, 8);
+        o += 8;
+        p += 8;
+      }
+      while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+      continue;
+    }
+    // Two-byte codes (lead 81..FE, trail 40..FE but 7F) hold all of GBK, and
+    // Chinese text runs on in them: a tight loop for as long as they last.
+    while (end - p >= 2 && p[0] >= 0x81 && p[0] != 0xFF && p[1] >= 0x40 && p[1] != 0x7F && p[1] != 0xFF) {
+      const Tables::Utf8Bytes& u = utf8_of[(p[0] - 0x81) * kTrailCount + (p[1] - 0x40)];
+      if (u.count == 0) return false;
+      // Four bytes stored, two or three kept: the output has room to spare.
+      std::memcpy(o, &u, 4);
+      o += u.count;
+      p += 2;
+    }
+    if (p == end || *p < 0x80) continue;
+    const char32_t c = TakeGb(t, p, end);
+    if (c == 0) return false;
+    o = PutUtf8(o, c);
+  }
+  return Finish(out, o);
+}
+
+bool TryUtf16ToGb18030(std::string_view bytes, ByteOrder order, std::string& out) {
+  if (bytes.size() % 2) return false;
+  const Tables& t = GetTables();
+  const uint32_t* const encode = t.encode.data();
+  out.resize(bytes.size() * 2);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  char* o = out.data();
+  while (p < end) {
+    const unsigned u = Unit(p, order);
+    p += 2;
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+      continue;
+    }
+    if (u < 0xD800 || u > 0xDFFF) {
+      const uint32_t e = encode[u];
+      if (e != 0 && !(e & 0x80000000u)) {
+        o[0] = static_cast<char>(e >> 8);
+        o[1] = static_cast<char>(e & 0xFF);
+        o += 2;
+        continue;
+      }
+      o = PutGb(t, o, u);
+      if (!o) return false;
+      continue;
+    }
+    if (u >= 0xDC00 || end - p < 2) return false;
+    const unsigned low = Unit(p, order);
+    if (low < 0xDC00 || low > 0xDFFF) return false;
+    p += 2;
+    o = PutGb(t, o, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+  }
+  return Finish(out, o);
+}
+
+bool TryGb18030ToUtf16(std::string_view text, ByteOrder order, std::string& out) {
+  const Tables& t = GetTables();
+  const char16_t* const two_byte = t.two_byte.data();
+  out.resize(text.size() * 2);
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  char* o = out.data();
+  while (p < end) {
+    const unsigned b0 = *p;
+    if (b0 < 0x80) {
+      o = PutUnit(o, b0, order);
+      ++p;
+      continue;
+    }
+    if (end - p >= 2 && b0 != 0x80 && b0 != 0xFF && p[1] >= 0x40 && p[1] != 0x7F && p[1] != 0xFF) {
+      const char16_t c = two_byte[(b0 - 0x81) * kTrailCount + (p[1] - 0x40)];
+      if (c == 0) return false;
+      o = PutUnit(o, c, order);
+      p += 2;
+      continue;
+    }
+    const char32_t c = TakeGb(t, p, end);
+    if (c == 0) return false;
+    if (c >= 0x10000) {
+      o = PutUnit(o, 0xD800 + ((c - 0x10000) >> 10), order);
+      o = PutUnit(o, 0xDC00 + ((c - 0x10000) & 0x3FF), order);
+    } else {
+      o = PutUnit(o, c, order);
+    }
+  }
+  return Finish(out, o);
 }
 
 }  // namespace paiban::platform

@@ -31,4 +31,22 @@ inline std::string Gb(std::string_view utf8) { return Utf8ToGb18030(utf8); }
 // surrogate and for values above U+10FFFF.
 std::string CodePointToGb18030(char32_t code_point);
 
+// --- Strict crossings for whole files ---
+//
+// Table-driven and several times faster than iconv. Each replaces the content
+// of `out` and answers true only when every sequence of the input is a
+// character the other side holds; `out` then holds exactly the bytes the C
+// library's converter gives. On false, `out` is unspecified: the input is
+// invalid, or holds one of the few codes on which the tables do not speak for
+// the C library (six two-byte codes it decodes to supplementary characters),
+// and the caller asks iconv, which has the last word.
+
+enum class ByteOrder { LittleEndian, BigEndian };
+
+bool TryUtf8ToGb18030(std::string_view utf8, std::string& out);
+bool TryGb18030ToUtf8(std::string_view text, std::string& out);
+// UTF-16 as bytes, without a byte-order mark; an odd byte count is invalid.
+bool TryUtf16ToGb18030(std::string_view bytes, ByteOrder order, std::string& out);
+bool TryGb18030ToUtf16(std::string_view text, ByteOrder order, std::string& out);
+
 }  // namespace paiban::platform

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace paiban::platform {
 namespace {
@@ -95,6 +96,167 @@ TEST(Gb18030Test, Utf8CrossingsAgreeWithTheCLibraryAndSubstituteInvalidInput) {
   EXPECT_EQ(CodePointToGb18030(0), "");
   EXPECT_EQ(CodePointToGb18030(0xD800), "");
   EXPECT_EQ(CodePointToGb18030(0x110000), "");
+}
+
+// The C library's converter with one descriptor for many calls, for the
+// exhaustive comparisons below.
+class Reference {
+ public:
+  Reference(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Reference() { iconv_close(cd_); }
+  std::optional<std::string> operator()(std::string_view in) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out(in.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t src_left = in.size();
+    char* dst = out.data();
+    size_t dst_left = out.size();
+    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) return std::nullopt;
+    out.resize(out.size() - dst_left);
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string Swapped(std::string bytes) {
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  return bytes;
+}
+
+TEST(Gb18030StrictTest, EveryCodePointEncodesAsTheCLibraryHasItOrNotAtAll) {
+  Reference from_utf8("GB18030", "UTF-8");
+  Reference to_utf16("UTF-16LE", "UTF-8");
+  std::string out;
+  int refused = 0;
+  for (char32_t c = 1; c <= 0x10FFFF; c += c < 0x10000 ? 1 : 61) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const std::string utf8 = Utf8Of(c);
+    const std::string le = *to_utf16(utf8);
+    const std::optional<std::string> reference = from_utf8(utf8);
+    if (!reference) {
+      ++refused;
+      EXPECT_FALSE(TryUtf8ToGb18030(utf8, out)) << std::hex << static_cast<uint32_t>(c);
+      EXPECT_FALSE(TryUtf16ToGb18030(le, ByteOrder::LittleEndian, out));
+      continue;
+    }
+    ASSERT_TRUE(TryUtf8ToGb18030(utf8, out)) << std::hex << static_cast<uint32_t>(c);
+    ASSERT_EQ(out, *reference);
+    ASSERT_TRUE(TryUtf16ToGb18030(le, ByteOrder::LittleEndian, out));
+    ASSERT_EQ(out, *reference);
+    ASSERT_TRUE(TryUtf16ToGb18030(Swapped(le), ByteOrder::BigEndian, out));
+    ASSERT_EQ(out, *reference);
+  }
+  EXPECT_LT(refused, 100);
+}
+
+TEST(Gb18030StrictTest, EveryCodeDecodesAsTheCLibraryHasItOrStepsAside) {
+  Reference to_utf8("UTF-8", "GB18030");
+  Reference to_utf16("UTF-16LE", "GB18030");
+  std::vector<std::string> codes;
+  for (int b0 = 0x80; b0 <= 0xFF; ++b0) {
+    codes.push_back(std::string(1, static_cast<char>(b0)));
+    for (int b1 = 0x30; b1 <= 0xFF; ++b1) {
+      if (b1 < 0x40 && b1 > 0x39) continue;
+      codes.push_back({static_cast<char>(b0), static_cast<char>(b1)});
+    }
+  }
+  // Every four-byte code of the Basic Multilingual Plane, then a sample of
+  // the rest (the supplementary planes and the codes beyond them).
+  for (int b0 = 0x81; b0 <= 0xFE; ++b0) {
+    for (int b1 = 0x30; b1 <= 0x39; ++b1) {
+      for (int b2 = 0x81; b2 <= 0xFE; ++b2) {
+        for (int b3 = 0x30; b3 <= 0x39; ++b3) {
+          if (b0 > 0x84 && (b1 + b2 + b3) % 13 != 0) continue;
+          codes.push_back(
+              {static_cast<char>(b0), static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3)});
+        }
+      }
+    }
+  }
+  std::string out;
+  int stepped_aside = 0;
+  for (const std::string& code : codes) {
+    const std::optional<std::string> reference = to_utf8(code);
+    if (TryGb18030ToUtf8(code, out)) {
+      ASSERT_TRUE(reference.has_value());
+      ASSERT_EQ(out, *reference);
+      ASSERT_TRUE(TryGb18030ToUtf16(code, ByteOrder::LittleEndian, out));
+      ASSERT_EQ(out, *to_utf16(code));
+      ASSERT_TRUE(TryGb18030ToUtf16(code, ByteOrder::BigEndian, out));
+      ASSERT_EQ(out, Swapped(*to_utf16(code)));
+    } else if (reference) {
+      ++stepped_aside;  // iconv, asked next, gives the answer
+    }
+  }
+  // The six two-byte codes the C library decodes to supplementary characters
+  // whose own codes are four bytes long.
+  EXPECT_LE(stepped_aside, 6);
+}
+
+// Invalid sequences cannot come out of a converter, so they are spelled out.
+TEST(Gb18030StrictTest, InvalidInputIsRefused) {
+  struct Row {
+    const char* name;
+    std::string_view bytes;
+  };
+  std::string out;
+  const Row utf8[] = {
+      {"truncated at the end", "a\xE4\xB8"}, {"overlong slash", "\xC0\xAF"},
+      {"encoded surrogate", "\xED\xA0\x80"}, {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+      {"lone continuation byte", "a\x80"},
+  };
+  for (const Row& row : utf8) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(TryUtf8ToGb18030(row.bytes, out));
+    EXPECT_FALSE(Iconv("GB18030", "UTF-8", row.bytes).has_value());
+  }
+  const Row utf16[] = {
+      {"odd byte count", std::string_view("a\0b", 3)},
+      {"lone high surrogate at the end", std::string_view("a\0\x3D\xD8", 4)},
+      {"lone low surrogate", std::string_view("\x00\xDC"
+                                              "a\0",
+                                              4)},
+  };
+  for (const Row& row : utf16) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(TryUtf16ToGb18030(row.bytes, ByteOrder::LittleEndian, out));
+    EXPECT_FALSE(Iconv("GB18030", "UTF-16LE", row.bytes).has_value());
+  }
+  const Row gb[] = {
+      {"lone lead byte at the end", "a\x81"},
+      {"0x80", "\x80"},
+      {"0xFF", "\xFF"},
+      {"truncated four-byte code", "\x81\x30\x81"},
+      {"bad trail byte", "\x81\x20"},
+  };
+  for (const Row& row : gb) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(TryGb18030ToUtf8(row.bytes, out));
+    EXPECT_FALSE(TryGb18030ToUtf16(row.bytes, ByteOrder::BigEndian, out));
+    EXPECT_FALSE(Iconv("UTF-8", "GB18030", row.bytes).has_value());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+// The files of a folder that a batch processes, chosen by the filter text.
+//
+// Two variants, one per mouse action on the folder button. The click variant
+// takes every file for "*" or "*.*" (or an empty filter), compares the end of
+// each name for a filter "*.ext" with no other "*", and otherwise turns the
+// filter into a regular expression ("*" any run, "?" one character or none,
+// "|" between alternatives) that may match anywhere in the name. The
+// right-button variant splits the filter at "|" and takes, pattern by
+// pattern, the names a Windows-style wildcard search would find. Only files
+// directly inside the folder are listed, in the order of their names.
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace paiban::files {
+
+enum class ListingMode {
+  Collection,  // a click on the folder button
+  Search,      // the right mouse button pressed on it
+};
+
+// Full paths of the matching files. The filter is internal text. `after_each`,
+// when given, runs after each name looked at, so a window stays responsive.
+// A folder that is missing or cannot be read lists nothing.
+std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder, std::string_view filter,
+                                              ListingMode mode, const std::function<void()>& after_each = {});
+
+}  // namespace paiban::files

@@ -1,0 +1,79 @@
+#include "files/output_name.h"
+
+#include <array>
+
+#include "engine/text.h"
+#include "platform/gb18030.h"
+
+namespace paiban::files {
+namespace {
+
+constexpr std::string_view kNotAllowed = "\\/:*?|<>";
+constexpr std::array<std::string_view, 8> kFullWidthUtf8 = {"＼", "／", "：", "＊", "？", "｜", "＜", "＞"};
+
+bool Dropped(char c) {
+  return c == '"' || c == '\r' || c == '\n' || c == '\t';
+}
+
+// One pass over the name. `next` gives the end of the character at a
+// position, so only whole one-byte characters are ever replaced or dropped.
+template <typename Next>
+std::string Clean(std::string_view name, const std::array<std::string, 8>& full_width, Next next) {
+  std::string out;
+  out.reserve(name.size() + 8);
+  for (size_t pos = 0; pos < name.size();) {
+    const size_t end = next(name, pos);
+    if (end == pos + 1) {
+      const size_t k = kNotAllowed.find(name[pos]);
+      if (k != std::string_view::npos) {
+        out += full_width[k];
+      } else if (!Dropped(name[pos])) {
+        out += name[pos];
+      }
+    } else {
+      out.append(name, pos, end - pos);
+    }
+    pos = end;
+  }
+  return out;
+}
+
+const std::array<std::string, 8>& FullWidthGb() {
+  static const std::array<std::string, 8> forms = [] {
+    std::array<std::string, 8> out;
+    for (size_t k = 0; k < out.size(); ++k) out[k] = platform::Gb(kFullWidthUtf8[k]);
+    return out;
+  }();
+  return forms;
+}
+
+const std::array<std::string, 8>& FullWidthUtf8() {
+  static const std::array<std::string, 8> forms = [] {
+    std::array<std::string, 8> out;
+    for (size_t k = 0; k < out.size(); ++k) out[k] = std::string(kFullWidthUtf8[k]);
+    return out;
+  }();
+  return forms;
+}
+
+// A name as it is on disk, taken byte by byte: in UTF-8 a byte below 0x80 is
+// always a character of its own.
+std::string CleanDiskName(std::string_view name) {
+  return Clean(name, FullWidthUtf8(), [](std::string_view, size_t pos) { return pos + 1; });
+}
+
+}  // namespace
+
+std::string CleanFileName(std::string_view name) {
+  return Clean(name, FullWidthGb(), [](std::string_view s, size_t pos) { return engine::NextChar(s, pos); });
+}
+
+std::filesystem::path OutputFileName(const std::filesystem::path& input) {
+  return CleanDiskName(input.filename().native());
+}
+
+std::filesystem::path OutputFileName(std::string_view sentence, const std::filesystem::path& input) {
+  return platform::Gb18030ToUtf8(CleanFileName(sentence)) + CleanDiskName(input.extension().native());
+}
+
+}  // namespace paiban::files

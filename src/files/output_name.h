@@ -1,0 +1,26 @@
+#pragma once
+
+// The name of an output file: the input file's own name, or a generated
+// sentence with the input's extension, made fit for a file name.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace paiban::files {
+
+// A name (internal text) with each of \ / : * ? | < > replaced by its
+// full-width form (＼ ／ ： ＊ ？ ｜ ＜ ＞), and every double quote, CR, LF and
+// TAB removed. A byte of a double-byte character is never taken for one of
+// them.
+std::string CleanFileName(std::string_view name);
+
+// The output file's name for an input file: the input's own name, cleaned. The
+// name's bytes are kept as they are on disk, even when they are no UTF-8.
+std::filesystem::path OutputFileName(const std::filesystem::path& input);
+
+// The output file's name under random naming: the sentence (internal text)
+// followed by the input's extension (".txt"; nothing when it has none), cleaned.
+std::filesystem::path OutputFileName(std::string_view sentence, const std::filesystem::path& input);
+
+}  // namespace paiban::files

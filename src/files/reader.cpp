@@ -1,0 +1,120 @@
+#include "files/reader.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "files/html_charset.h"
+#include "platform/codec.h"
+#include "platform/file_io.h"
+
+namespace paiban::files {
+namespace {
+
+using platform::Charset;
+
+bool IsAscii(std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; p < end; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool StartsWith(std::string_view bytes, std::string_view mark) {
+  return bytes.substr(0, mark.size()) == mark;
+}
+
+// The text up to its first NUL, at `nul` when the caller has found it already.
+DecodedText Decoded(std::string text, EncodingCode encoding, size_t substitutions = 0,
+                    std::optional<size_t> known_nul = std::nullopt) {
+  DecodedText out;
+  const size_t nul = known_nul ? *known_nul : text.find('\0');
+  if (nul != std::string::npos) {
+    text.resize(nul);
+    out.cut_at_nul = true;
+  }
+  out.text = std::move(text);
+  out.encoding = encoding;
+  out.substitutions = substitutions;
+  return out;
+}
+
+// A byte-order mark names the encoding outright; content that is not valid in
+// it is converted as far as it goes, with U+FFFD for the rest.
+DecodedText DecodeMarked(std::string_view content, Charset charset, EncodingCode encoding) {
+  platform::LenientResult converted = platform::DecodeLenient(charset, content);
+  return Decoded(std::move(converted.bytes), encoding, converted.substitutions);
+}
+
+Charset CharsetOf(EncodingCode declared) {
+  switch (declared) {
+    case EncodingCode::Big5: return Charset::Big5;
+    case EncodingCode::Big5Hkscs: return Charset::Big5Hkscs;
+    default: return Charset::Utf8;
+  }
+}
+
+}  // namespace
+
+DecodedText DecodeFileContent(std::string bytes) {
+  const std::string_view all = bytes;
+  if (StartsWith(all, "\xEF\xBB\xBF")) return DecodeMarked(all.substr(3), Charset::Utf8, EncodingCode::Utf8);
+  if (StartsWith(all, "\xFF\xFE"))
+    return DecodeMarked(all.substr(2), Charset::Utf16Le, EncodingCode::Utf16Le);
+  if (StartsWith(all, "\xFE\xFF"))
+    return DecodeMarked(all.substr(2), Charset::Utf16Be, EncodingCode::Utf16Be);
+
+  const size_t nul = all.find('\0');
+  const std::string_view head = all.substr(0, nul);
+  const std::optional<EncodingCode> declared = FindHtmlCharset(head);
+  if (declared) {
+    if (std::optional<std::string> text = platform::DecodeStrict(CharsetOf(*declared), all)) {
+      return Decoded(std::move(*text), *declared);
+    }
+    // The page was saved in another encoding than the one it declares (a UTF-8
+    // template around GBK text is common); decoding it as declared would garble
+    // it, so it is detected as if it declared nothing.
+  }
+  if (IsAscii(all)) return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
+  // Valid UTF-8 with anything beyond ASCII is UTF-8 without a mark, whatever
+  // the lengths of its sequences: GBK text is practically never valid UTF-8.
+  if (declared != EncodingCode::Utf8) {
+    if (std::optional<std::string> text = platform::DecodeStrict(Charset::Utf8, all)) {
+      return Decoded(std::move(*text), EncodingCode::Utf8);
+    }
+  }
+  return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
+}
+
+ReadResult ReadTextFile(const std::filesystem::path& path) {
+  ReadResult result;
+  // A file too large for memory is a file that cannot be read, not the end
+  // of the batch.
+  try {
+    platform::FileBytes file = platform::ReadWholeFile(path);
+    if (file.error) {
+      result.error = file.error;
+      return result;
+    }
+    result.content = DecodeFileContent(std::move(file.bytes));
+    result.status = ReadStatus::Ok;
+  } catch (const std::bad_alloc&) {
+    result = ReadResult{};
+    result.error = std::make_error_code(std::errc::not_enough_memory);
+  } catch (const std::length_error&) {
+    result = ReadResult{};
+    result.error = std::make_error_code(std::errc::file_too_large);
+  }
+  return result;
+}
+
+}  // namespace paiban::files

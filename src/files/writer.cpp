@@ -1,0 +1,78 @@
+#include "files/writer.h"
+
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/codec.h"
+#include "platform/file_io.h"
+
+namespace paiban::files {
+namespace {
+
+using platform::Charset;
+
+std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+EncodedText EncodeForFile(std::string_view text, EncodingCode encoding) {
+  text = UpToNul(text);
+  EncodedText out;
+  Charset charset = Charset::Utf8;
+  switch (encoding) {
+    case EncodingCode::Ansi: out.bytes = text; return out;
+    case EncodingCode::Utf8:
+      out.mark = "\xEF\xBB\xBF";
+      charset = Charset::Utf8;
+      break;
+    case EncodingCode::Utf16Le:
+      out.mark = "\xFF\xFE";
+      charset = Charset::Utf16Le;
+      break;
+    case EncodingCode::Utf16Be:
+      out.mark = "\xFE\xFF";
+      charset = Charset::Utf16Be;
+      break;
+    case EncodingCode::Big5:
+    case EncodingCode::Big5Hkscs: {
+      platform::ReferencedResult big5 = platform::EncodeWithReferences(
+          encoding == EncodingCode::Big5 ? Charset::Big5 : Charset::Big5Hkscs, text);
+      out.bytes = std::move(big5.bytes);
+      out.references = big5.references;
+      out.substitutions = big5.substitutions;
+      return out;
+    }
+  }
+  platform::LenientResult unicode = platform::EncodeLenient(charset, text);
+  out.bytes = std::move(unicode.bytes);
+  out.substitutions = unicode.substitutions;
+  return out;
+}
+
+WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view text, EncodingCode encoding) {
+  WriteResult result;
+  if (encoding == EncodingCode::Ansi) {
+    // The bytes as they are: no copy.
+    result.error = platform::ReplaceFileContent(path, {UpToNul(text)});
+  } else {
+    // A result too large to convert in memory is a failed write, not the end
+    // of the batch.
+    try {
+      const EncodedText encoded = EncodeForFile(text, encoding);
+      result.references = encoded.references;
+      result.substitutions = encoded.substitutions;
+      result.error = platform::ReplaceFileContent(path, {encoded.mark, encoded.bytes});
+    } catch (const std::bad_alloc&) {
+      result.error = std::make_error_code(std::errc::not_enough_memory);
+    } catch (const std::length_error&) {
+      result.error = std::make_error_code(std::errc::file_too_large);
+    }
+  }
+  result.ok = !result.error;
+  return result;
+}
+
+}  // namespace paiban::files

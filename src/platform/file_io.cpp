@@ -1,0 +1,160 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <exception>
+#include <string>
+
+namespace paiban::platform {
+namespace {
+
+std::atomic<WriteCall> g_write{nullptr};
+
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
+
+// Closes a descriptor when it goes out of scope, unless released.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and answers whether that went well: some file systems report
+  // a failed write only here.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::error_code WriteAll(int fd, std::string_view bytes) {
+  const WriteCall call = g_write.load();
+  while (!bytes.empty()) {
+    const ssize_t n = call ? call(fd, bytes.data(), bytes.size()) : ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return {};
+}
+
+// A name for the temporary file that no other writer, thread or process, picks.
+std::string TemporaryName() {
+  static std::atomic<unsigned> counter{0};
+  return ".paiban-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+}  // namespace
+
+FileBytes ReadWholeFile(const std::filesystem::path& path) {
+  FileBytes result;
+  // Non-blocking, so that opening a named pipe does not wait for a writer.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    result.error = LastError();
+    return result;
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) {
+    result.error = LastError();
+    return result;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    result.error = std::make_error_code(std::errc::is_a_directory);
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result.error = std::make_error_code(std::errc::invalid_argument);
+    return result;
+  }
+  // The size is a hint: the file may change while it is read, and some files
+  // report none. Read until the end, whatever it says.
+  std::string& bytes = result.bytes;
+  size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      try {
+        bytes.resize(used == 0 ? static_cast<size_t>(st.st_size) + 1 : bytes.size() * 2 + 4096);
+      } catch (const std::exception&) {  // bad_alloc or length_error: too large for memory
+        result.error = std::make_error_code(std::errc::not_enough_memory);
+        bytes = std::string();
+        return result;
+      }
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.error = LastError();
+      bytes.clear();
+      return result;
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  bytes.resize(used);
+  return result;
+}
+
+std::error_code ReplaceFileContent(const std::filesystem::path& target,
+                                   std::initializer_list<std::string_view> pieces) {
+  mode_t keep_mode = 0;
+  bool existed = false;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    // A file nobody may write was made read-only on purpose; replacing it by
+    // a rename would get round that, so it is refused as writing it would be.
+    if ((st.st_mode & 0222) == 0) return std::make_error_code(std::errc::permission_denied);
+    existed = true;
+    keep_mode = st.st_mode & 07777;
+  }
+
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  std::filesystem::path temporary;
+  int raw_fd = -1;
+  for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
+    temporary = folder / TemporaryName();
+    // Mode 0666 lets the user's umask decide, as for any new file.
+    raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (raw_fd < 0 && errno != EEXIST) return LastError();
+  }
+  if (raw_fd < 0) return std::make_error_code(std::errc::file_exists);
+  Fd fd(raw_fd);
+
+  auto fail = [&](std::error_code error) {
+    if (fd.get() >= 0) fd.Close();
+    ::unlink(temporary.c_str());
+    return error;
+  };
+  for (std::string_view piece : pieces) {
+    if (std::error_code error = WriteAll(fd.get(), piece)) return fail(error);
+  }
+  if (existed && ::fchmod(fd.get(), keep_mode) != 0) return fail(LastError());
+  // No fsync: it would cost a disk round trip per file, and the rename already
+  // guarantees that a stopped or crashed run leaves whole files.
+  if (!fd.Close()) return fail(LastError());
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(LastError());
+  return {};
+}
+
+WriteCall SetWriteCallForTesting(WriteCall call) {
+  return g_write.exchange(call);
+}
+
+}  // namespace paiban::platform

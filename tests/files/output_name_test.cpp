@@ -1,0 +1,65 @@
+#include "files/output_name.h"
+
+#include <gtest/gtest.h>
+
+#include "files/file_bytes.h"
+#include "support/test_support.h"
+
+namespace paiban::files {
+namespace {
+
+using testing::G;
+
+// A GBK character whose second byte is the given ASCII character.
+std::string GbkCharEndingIn(char second) {
+  for (char32_t c = 0x4E00; c < 0x9FA6; ++c) {
+    std::string utf8;
+    utf8 += static_cast<char>(0xE0 | (c >> 12));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    const std::string gb = G(utf8);
+    if (gb.size() == 2 && gb[1] == second) return gb;
+  }
+  ADD_FAILURE() << "no GBK character ends in " << second;
+  return "";
+}
+
+TEST(CleanFileNameTest, MakesAnyNameFitForAFile) {
+  struct Row {
+    const char* name;
+    std::string input;
+    std::string expected;
+  };
+  const std::string backslash_trail = GbkCharEndingIn('\\');
+  const std::string bar_trail = GbkCharEndingIn('|');
+  const Row rows[] = {
+      {"the eight characters", G("a\\b/c:d*e?f|g<h>i"), G("a＼b／c：d＊e？f｜g＜h＞i")},
+      {"double quotes go", G("say \"hi\".txt"), G("say hi.txt")},
+      {"line breaks and tabs go", G("一\r\n二\r三\n四\t五.txt"), G("一二三四五.txt")},
+      {"Chinese stays", G("中文：标题？.htm"), G("中文：标题？.htm")},
+      {"second bytes of double-byte characters stay", backslash_trail + bar_trail + "\\",
+       backslash_trail + bar_trail + G("＼")},
+      {"empty", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(testing::U(CleanFileName(row.input)), testing::U(row.expected));
+    EXPECT_EQ(CleanFileName(row.input), row.expected);
+  }
+}
+
+TEST(OutputFileNameTest, IsTheInputNameCleanedOrTheSentenceWithTheInputExtension) {
+  EXPECT_EQ(OutputFileName("/data/in/a.txt"), "a.txt");
+  EXPECT_EQ(OutputFileName("/data/in/问:答?.htm"), "问：答？.htm");
+  EXPECT_EQ(OutputFileName("/data/in/tab\there"), "tabhere");
+  // A name that is no UTF-8 keeps its bytes.
+  const std::string gbk_name = testing::In("GBK", "中文.txt");
+  EXPECT_EQ(OutputFileName(std::filesystem::path("/data") / gbk_name).native(), gbk_name);
+
+  EXPECT_EQ(OutputFileName(G("你好?\r\n世界"), "/data/in/a.htm"), "你好？世界.htm");
+  EXPECT_EQ(OutputFileName(G("无后缀"), "/data/in/README"), "无后缀");
+  EXPECT_EQ(OutputFileName(G("a:b"), "/data/in/x.tar.gz"), "a：b.gz");
+}
+
+}  // namespace
+}  // namespace paiban::files

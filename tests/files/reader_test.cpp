@@ -1,0 +1,194 @@
+#include "files/reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/file_bytes.h"
+#include "files/html_charset.h"
+#include "support/test_support.h"
+
+namespace paiban::files {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::G;
+using testing::In;
+using testing::Mark;
+
+const std::string kSimplified = "简体中文，标点。ok";
+const std::string kTraditional = "繁體中文，標點。ok";
+const std::string kReplacement = G("\uFFFD");
+
+struct Row {
+  const char* name;
+  std::string bytes;
+  EncodingCode encoding;
+  std::string text;
+  bool cut_at_nul = false;
+  size_t substitutions = 0;
+};
+
+std::vector<Row> DetectionRows() {
+  std::string binary;
+  for (int i = 1; i < 256; ++i) binary += static_cast<char>(i);
+  const std::string utf8_zhong = In("UTF-8", "中");
+  const std::string big5_page = "<html><head><meta charset=big5></head><body>" + kTraditional;
+  const std::string gbk_page = "<head><meta charset=\"UTF-8\"></head>" + kSimplified;
+  return {
+      {"an empty file", "", EncodingCode::Ansi, ""},
+      {"ASCII", "plain text\r\n", EncodingCode::Ansi, "plain text\r\n"},
+      {"GBK Chinese", In("GBK", kSimplified), EncodingCode::Ansi, G(kSimplified)},
+      {"UTF-8 without a mark", kSimplified, EncodingCode::Utf8, G(kSimplified)},
+      // Cyrillic and four-byte characters are as long in GB18030 as in UTF-8
+      // or longer; they are UTF-8 all the same, and go back out as UTF-8.
+      {"UTF-8 Cyrillic without a mark", "Привет, мир", EncodingCode::Utf8, G("Привет, мир")},
+      {"UTF-8 four-byte characters without a mark", "😀𠀀", EncodingCode::Utf8, G("😀𠀀")},
+      {"UTF-8 with a mark", Mark("UTF-8") + kSimplified, EncodingCode::Utf8, G(kSimplified)},
+      {"only a UTF-8 mark", Mark("UTF-8"), EncodingCode::Utf8, ""},
+      {"UTF-16LE with a mark", Mark("UTF-16LE") + In("UTF-16LE", kSimplified + "𠀀"), EncodingCode::Utf16Le,
+       G(kSimplified + "𠀀")},
+      {"UTF-16BE with a mark", Mark("UTF-16BE") + In("UTF-16BE", kSimplified + "𠀀"), EncodingCode::Utf16Be,
+       G(kSimplified + "𠀀")},
+      {"only a UTF-16LE mark", Mark("UTF-16LE"), EncodingCode::Utf16Le, ""},
+      {"only a UTF-16BE mark", Mark("UTF-16BE"), EncodingCode::Utf16Be, ""},
+      {"a Big5 page", In("BIG5", big5_page), EncodingCode::Big5, G(big5_page)},
+      {"a Big5-HKSCS page, quoted",
+       In("BIG5-HKSCS", "<head><meta charset=\"Big5-HKSCS\"></head>" + kTraditional), EncodingCode::Big5Hkscs,
+       G("<head><meta charset=\"Big5-HKSCS\"></head>" + kTraditional)},
+      {"a Big5-HKSCS page, unquoted and in lower case", In("BIG5-HKSCS", "<meta charset=big5-hkscs>㗎"),
+       EncodingCode::Big5Hkscs, G("<meta charset=big5-hkscs>㗎")},
+      {"an upper-case META declaring utf-8",
+       "<HEAD><META HTTP-EQUIV=Content-Type CONTENT='text/html; charset=utf-8'></HEAD>" + kSimplified,
+       EncodingCode::Utf8,
+       G("<HEAD><META HTTP-EQUIV=Content-Type CONTENT='text/html; charset=utf-8'></HEAD>" + kSimplified)},
+      {"a declaration without a head", In("BIG5", "<meta charset='Big5'>" + kTraditional), EncodingCode::Big5,
+       G("<meta charset='Big5'>" + kTraditional)},
+      // A page that declares UTF-8 but was saved in GBK keeps its GBK text.
+      {"a page declaring UTF-8 stored in GBK", In("GBK", gbk_page), EncodingCode::Ansi, G(gbk_page)},
+      {"a page declaring Big5 stored in GBK", In("GBK", "<meta charset=big5>丂丄" + kSimplified),
+       EncodingCode::Ansi, G("<meta charset=big5>丂丄" + kSimplified)},
+      {"a page declaring GB2312", In("GBK", "<head><meta charset=gb2312></head>" + kSimplified),
+       EncodingCode::Ansi, G("<head><meta charset=gb2312></head>" + kSimplified)},
+      // Detection goes on from a declaration it cannot use to UTF-8.
+      {"a UTF-8 page declaring Big5", "<meta charset=big5>" + std::string("丂"), EncodingCode::Utf8,
+       G("<meta charset=big5>丂")},
+      {"a declaration after the head",
+       In("BIG5", "<head><title>t</title></head><meta charset=big5>" + kTraditional), EncodingCode::Ansi,
+       In("BIG5", "<head><title>t</title></head><meta charset=big5>" + kTraditional)},
+      {"an empty meta tag ends the search",
+       In("BIG5", "<head><meta><meta charset=big5></head>" + kTraditional), EncodingCode::Ansi,
+       In("BIG5", "<head><meta><meta charset=big5></head>" + kTraditional)},
+      {"UTF-16 without a mark", In("UTF-16LE", "ab中"), EncodingCode::Ansi, "a", true},
+      {"a NUL in the middle", std::string("abc\0def", 7), EncodingCode::Ansi, "abc", true},
+      {"valid UTF-8 after a NUL", std::string("abc\0", 4) + utf8_zhong, EncodingCode::Utf8, "abc", true},
+      {"UTF-8 cut short at the end", kSimplified + utf8_zhong.substr(0, 2), EncodingCode::Ansi,
+       kSimplified + utf8_zhong.substr(0, 2)},
+      {"a UTF-8 mark before GBK text", Mark("UTF-8") + In("GBK", "中文"), EncodingCode::Utf8,
+       kReplacement + kReplacement + kReplacement + kReplacement, false, 4},
+      {"a UTF-16LE mark and an odd byte count", Mark("UTF-16LE") + In("UTF-16LE", "ab") + "c",
+       EncodingCode::Utf16Le, "ab" + kReplacement, false, 1},
+      {"a binary file", binary + std::string(1, '\0') + binary, EncodingCode::Ansi, binary, true},
+  };
+}
+
+TEST(ReadTextFileTest, DetectsTheEncodingAndNeverChangesTheFile) {
+  testing::ScratchDir dir;
+  for (const Row& row : DetectionRows()) {
+    SCOPED_TRACE(row.name);
+    const fs::path path = dir.path() / "input";
+    testing::Put(path, row.bytes);
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const fs::file_time_type written = fs::last_write_time(path);
+
+    const ReadResult result = ReadTextFile(path);
+    EXPECT_EQ(result.status, ReadStatus::Ok);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.content.encoding, row.encoding);
+    EXPECT_EQ(testing::U(result.content.text), testing::U(row.text));
+    EXPECT_EQ(result.content.text, row.text);
+    EXPECT_EQ(result.content.cut_at_nul, row.cut_at_nul);
+    EXPECT_EQ(result.content.substitutions, row.substitutions);
+
+    EXPECT_EQ(testing::Get(path), row.bytes);
+    EXPECT_EQ(fs::last_write_time(path), written);
+  }
+}
+
+TEST(ReadTextFileTest, AFileThatCannotBeOpenedIsToldApartFromAnEmptyOne) {
+  testing::ScratchDir dir;
+  testing::Put(dir.path() / "empty.txt", "");
+  const ReadResult empty = ReadTextFile(dir.path() / "empty.txt");
+  EXPECT_EQ(empty.status, ReadStatus::Ok);
+  EXPECT_EQ(empty.content.text, "");
+
+  for (const fs::path& path : {dir.path() / "missing.txt", dir.path(), dir.path() / "empty.txt" / "x"}) {
+    SCOPED_TRACE(path.native());
+    const ReadResult result = ReadTextFile(path);
+    EXPECT_EQ(result.status, ReadStatus::CannotOpen);
+    EXPECT_TRUE(result.error);
+    EXPECT_EQ(result.content.text, "");
+  }
+  if (::geteuid() != 0) {  // root reads every file
+    testing::Put(dir.path() / "secret.txt", "abc");
+    fs::permissions(dir.path() / "secret.txt", fs::perms::none);
+    EXPECT_EQ(ReadTextFile(dir.path() / "secret.txt").status, ReadStatus::CannotOpen);
+  }
+}
+
+TEST(ReadTextFileTest, ReadsAFileWhoseNameIsNoUtf8) {
+  testing::ScratchDir dir;
+  const fs::path path = dir.path() / In("GBK", "中文.txt");
+  testing::Put(path, kSimplified);
+  const ReadResult result = ReadTextFile(path);
+  EXPECT_EQ(result.status, ReadStatus::Ok);
+  EXPECT_EQ(result.content.text, G(kSimplified));
+}
+
+TEST(HtmlCharsetTest, TextBetweenMarkersIgnoresLetterCaseAndMovesOn) {
+  const std::string_view text = "x<META a>y<meta b><Meta>";
+  size_t pos = 0;
+  EXPECT_EQ(TextBetweenMarkers(text, "<meta", ">", pos), " a");
+  EXPECT_EQ(pos, 9u);
+  EXPECT_EQ(TextBetweenMarkers(text, "<meta", ">", pos), " b");
+  EXPECT_EQ(TextBetweenMarkers(text, "<meta", ">", pos), "");
+  const size_t end = pos;
+  EXPECT_EQ(TextBetweenMarkers(text, "<meta", ">", pos), std::nullopt);
+  EXPECT_EQ(pos, end);
+  pos = 0;
+  EXPECT_EQ(TextBetweenMarkers("<meta no end", "<meta", ">", pos), std::nullopt);
+  EXPECT_EQ(pos, 0u);
+}
+
+TEST(HtmlCharsetTest, ContainsAnyOfMatchesEachListedFormInEitherCase) {
+  EXPECT_TRUE(ContainsAnyOf("content='text/html; CHARSET=Big5'", "charset=Big5[fg]charset=\"Big5\""));
+  EXPECT_TRUE(ContainsAnyOf("charset=\"big5\"", "charset=Big5[fg]charset=\"Big5\""));
+  EXPECT_FALSE(ContainsAnyOf("charset = big5", "charset=Big5[fg]charset=\"Big5\""));
+  EXPECT_FALSE(ContainsAnyOf("anything", ""));
+}
+
+TEST(HtmlCharsetTest, FindsTheFirstDeclarationInListOrder) {
+  struct Case {
+    const char* text;
+    std::optional<EncodingCode> code;
+  };
+  const Case cases[] = {
+      {"<meta charset=utf-8>", EncodingCode::Utf8},
+      {"<meta charset=\"UTF-8\">", EncodingCode::Utf8},
+      {"<meta charset=big5-hkscs>", EncodingCode::Big5Hkscs},  // not taken for Big5
+      {"<meta charset='big5'>", EncodingCode::Big5},
+      {"<meta name=x><meta charset=big5>", EncodingCode::Big5},
+      {"<meta charset=gbk><meta charset=utf-8>", EncodingCode::Utf8},
+      {"<meta charset=gb2312>", std::nullopt},
+      {"<head></head><meta charset=big5>", std::nullopt},  // an empty head holds no declaration
+      {"<head><meta charset=big5>", EncodingCode::Big5},   // no "</head>": the whole text
+      {"charset=big5", std::nullopt},                      // not in a meta tag
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FindHtmlCharset(c.text), c.code);
+  }
+}
+
+}  // namespace
+}  // namespace paiban::files
