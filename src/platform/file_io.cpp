@@ -112,8 +112,10 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
 }
 
 std::error_code ReplaceFileContent(const std::filesystem::path& target,
-                                   std::initializer_list<std::string_view> pieces) {
+                                   std::initializer_list<std::string_view> pieces, Durability durability) {
   mode_t keep_mode = 0;
+  uid_t keep_owner = 0;
+  gid_t keep_group = 0;
   bool existed = false;
   struct stat st;
   if (::stat(target.c_str(), &st) == 0) {
@@ -123,6 +125,8 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
     if ((st.st_mode & 0222) == 0) return std::make_error_code(std::errc::permission_denied);
     existed = true;
     keep_mode = st.st_mode & 07777;
+    keep_owner = st.st_uid;
+    keep_group = st.st_gid;
   }
 
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
@@ -145,9 +149,15 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
   for (std::string_view piece : pieces) {
     if (std::error_code error = WriteAll(fd.get(), piece)) return fail(error);
   }
-  if (existed && ::fchmod(fd.get(), keep_mode) != 0) return fail(LastError());
-  // No fsync: it would cost a disk round trip per file, and the rename already
-  // guarantees that a stopped or crashed run leaves whole files.
+  if (existed) {
+    // Ownership first: changing the owner clears set-id bits that fchmod then
+    // restores. Only a privileged process may give a file away; otherwise the
+    // new file is simply ours.
+    if (::fchown(fd.get(), keep_owner, keep_group) != 0) {
+    }
+    if (::fchmod(fd.get(), keep_mode) != 0) return fail(LastError());
+  }
+  if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0) return fail(LastError());
   if (!fd.Close()) return fail(LastError());
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(LastError());
   return {};

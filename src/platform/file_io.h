@@ -26,12 +26,20 @@ struct FileBytes {
 // else, a folder or a pipe, is refused without blocking.
 FileBytes ReadWholeFile(const std::filesystem::path& path);
 
+// Whether a replacement waits until the new content is on the disk before the
+// rename. Results of a batch are only renamed: a crash may lose the newest
+// ones but never leaves a torn file. Settings are synced: after a save they
+// survive a power cut.
+enum class Durability { Renamed, Synced };
+
 // Replaces `target` with the pieces one after the other, or creates it. A
-// target that exists keeps its permission bits; one that no one may write
-// (read-only) is refused, as is a folder. Answers what went wrong, if anything;
-// on failure the target is as it was and no temporary file is left behind.
+// target that exists keeps its permission bits and, where allowed, its owner;
+// one that no one may write (read-only) is refused, as is a folder. Answers
+// what went wrong, if anything; on failure the target is as it was and no
+// temporary file is left behind.
 std::error_code ReplaceFileContent(const std::filesystem::path& target,
-                                   std::initializer_list<std::string_view> pieces);
+                                   std::initializer_list<std::string_view> pieces,
+                                   Durability durability = Durability::Renamed);
 
 // The write(2) through which ReplaceFileContent writes, so that a test can
 // make a disk full or a write fail. Answers the call it replaces; nullptr

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/file_io.h"
 #include "platform/gb18030.h"
 
 namespace paiban::settings {
@@ -103,10 +104,10 @@ bool SettingsFile::Open(const std::filesystem::path& path) {
   // Lock before loading, so that no other writer changes the file in between.
   if (!read_only && lock_.Acquire(target_) && !exists && !CreateEmptyFile(target_)) lock_.Release();
 
-  std::optional<std::string> bytes = ReadWholeFile(target_);
+  platform::FileBytes file = platform::ReadWholeFile(target_);
   // Writing a file that could not be read would wipe what it holds.
-  if (!bytes) lock_.Release();
-  content_ = ContentFromFileBytes(bytes ? std::move(*bytes) : std::string());
+  if (file.error) lock_.Release();
+  content_ = ContentFromFileBytes(std::move(file.bytes));
   return lock_.held();
 }
 
@@ -281,7 +282,7 @@ bool SettingsFile::EndBatch() {
 
 bool SettingsFile::WriteToDisk() {
   unsaved_ = true;
-  if (!lock_.held() || !ReplaceFile(target_, content_)) {
+  if (!lock_.held() || platform::ReplaceFileContent(target_, {content_}, platform::Durability::Synced)) {
     TellCannotSave();
     return false;
   }

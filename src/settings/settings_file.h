@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/disk.h"
+#include "settings/write_lock.h"
 #include "settings/settings_host.h"
 
 namespace paiban::settings {

@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "platform/file_io.h"
 #include "platform/gb18030.h"
 #include "settings/settings_file.h"
 #include "settings/stored_forms.h"
@@ -34,9 +35,9 @@ std::filesystem::path SettingsFile::SideFilePath(std::string_view key) const {
 std::string SettingsFile::ReadSideFile(std::string_view key, std::string_view default_bytes) {
   const std::filesystem::path file = SideFilePath(key);
   if (file.empty()) return std::string(default_bytes);
-  std::optional<std::string> bytes = ReadWholeFile(file);
-  if (!bytes || bytes->empty()) return std::string(default_bytes);
-  return std::move(*bytes);
+  platform::FileBytes read = platform::ReadWholeFile(file);
+  if (read.error || read.bytes.empty()) return std::string(default_bytes);
+  return std::move(read.bytes);
 }
 
 bool SettingsFile::WriteSideFile(std::string_view key, std::string_view bytes) {
@@ -50,7 +51,7 @@ bool SettingsFile::WriteSideFile(std::string_view key, std::string_view bytes) {
   }
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  if (error || !ReplaceFile(file, bytes)) {
+  if (error || platform::ReplaceFileContent(file, {bytes}, platform::Durability::Synced)) {
     TellCannotSave();
     return false;
   }

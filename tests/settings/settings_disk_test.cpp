@@ -16,7 +16,7 @@
 #include <set>
 #include <thread>
 
-#include "settings/disk.h"
+#include "settings/write_lock.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 
@@ -30,7 +30,7 @@ void PutFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 std::string FileBytes(const std::filesystem::path& path) {
-  return ReadWholeFile(path).value_or("<none>");
+  return testing::FileContent(path);
 }
 
 std::set<std::string> Names(const std::filesystem::path& folder) {

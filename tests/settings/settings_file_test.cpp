@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "settings/disk.h"
+#include "settings/write_lock.h"
 #include "support/test_support.h"
 
 namespace paiban::settings {
@@ -21,7 +21,7 @@ void PutFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 std::string FileBytes(const std::filesystem::path& path) {
-  return ReadWholeFile(path).value_or("<none>");
+  return testing::FileContent(path);
 }
 
 class SettingsFileTest : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include <map>
 #include <random>
 
-#include "settings/disk.h"
+#include "settings/write_lock.h"
 #include "settings/settings_file.h"
 #include "settings/stored_forms.h"
 #include "support/test_support.h"
@@ -142,7 +142,7 @@ class TypedValuesTest : public ::testing::Test {
  protected:
   // Closes and opens the file again, so that reads see only what the disk holds.
   void Reopen() { ASSERT_TRUE(file_.Open(path_)); }
-  std::string Ini() { return U(ReadWholeFile(path_).value_or("<none>")); }
+  std::string Ini() { return U(testing::FileContent(path_)); }
 
   testing::ScratchDir dir_;
   std::filesystem::path path_ = dir_.path() / "柘沐·多功能批量排版.ini";
@@ -202,7 +202,7 @@ TEST_F(TypedValuesTest, ByteBlocksLiveInSideFilesBesideTheIni) {
 
   const std::string bytes = G("<p>测试\r\n") + std::string("\0\xFF\x80=[x]", 7);
   EXPECT_TRUE(file_.WriteSideFile("测试内容", bytes));
-  EXPECT_EQ(ReadWholeFile(side), bytes);
+  EXPECT_EQ(testing::FileContent(side), bytes);
   EXPECT_EQ(Ini(), "");  // nothing of it in the INI file
   Reopen();
   file_.SetSection("主界面");
@@ -210,7 +210,7 @@ TEST_F(TypedValuesTest, ByteBlocksLiveInSideFilesBesideTheIni) {
 
   // An empty block is an empty side file, which reads as missing.
   EXPECT_TRUE(file_.WriteSideFile("测试内容", ""));
-  EXPECT_EQ(ReadWholeFile(side), "");
+  EXPECT_EQ(testing::FileContent(side), "");
   EXPECT_EQ(file_.ReadSideFile("测试内容", "default"), "default");
 
   // Names that would lead out of the folder are refused.

@@ -13,6 +13,9 @@ std::string G(std::string_view utf8);
 // The UTF-8 form of an internal text, for readable failure messages.
 std::string U(std::string_view gb);
 
+// The bytes of a file, or `missing` when it cannot be read.
+std::string FileContent(const std::filesystem::path& path, std::string_view missing = "<none>");
+
 // A fresh empty folder under the system's temporary folder, removed when the
 // object goes away.
 class ScratchDir {
