@@ -2,9 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace paiban::platform {
@@ -15,192 +16,18 @@ namespace {
 // b3 30..39 and are counted linearly. Four-byte codes 81308130..8431A439 cover
 // the rest of the Basic Multilingual Plane through a table; from 90308130 on
 // they count the supplementary planes one by one.
-constexpr int kTrailCount = 0xFE - 0x40 + 1;          // 191
-constexpr int kTwoByteCount = 126 * kTrailCount;      // 24066
+constexpr int kTrailCount = 0xFE - 0x40 + 1;      // 191
+constexpr int kTwoByteCount = 126 * kTrailCount;  // 24066
 constexpr uint32_t kFourByteBmpCount = 39420;
-constexpr uint32_t kSupplementaryBase = 189000;       // linear index of 90 30 81 30
+constexpr uint32_t kSupplementaryBase = 189000;  // linear index of 90 30 81 30
 
-uint32_t FourByteIndex(unsigned b0, unsigned b1, unsigned b2, unsigned b3) {
+constexpr uint32_t FourByteIndex(unsigned b0, unsigned b1, unsigned b2, unsigned b3) {
   return (((b0 - 0x81) * 10 + (b1 - 0x30)) * 126 + (b2 - 0x81)) * 10 + (b3 - 0x30);
 }
 
-void AppendFourByte(std::string& out, uint32_t index) {
-  const char b3 = static_cast<char>(0x30 + index % 10);
-  index /= 10;
-  const char b2 = static_cast<char>(0x81 + index % 126);
-  index /= 126;
-  const char b1 = static_cast<char>(0x30 + index % 10);
-  index /= 10;
-  const char b0 = static_cast<char>(0x81 + index);
-  out += b0;
-  out += b1;
-  out += b2;
-  out += b3;
-}
-
-// The UTF-8 form of a BMP code point from U+0080.
-char* PutUtf8Bmp(char* o, char32_t c) {
-  if (c < 0x800) {
-    o[0] = static_cast<char>(0xC0 | (c >> 6));
-    o[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return o + 2;
-  }
-  o[0] = static_cast<char>(0xE0 | (c >> 12));
-  o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  o[2] = static_cast<char>(0x80 | (c & 0x3F));
-  return o + 3;
-}
-
-// Mapping tables read off the C library's own GB18030 converter once per
-// process, so that our crossings agree byte for byte with the strict iconv
-// conversions used for files.
-struct Tables {
-  std::vector<char16_t> two_byte = std::vector<char16_t>(kTwoByteCount, 0);
-  std::vector<char16_t> four_byte = std::vector<char16_t>(kFourByteBmpCount, 0);
-  // Encoded form of every BMP code point from U+0080: a two-byte code as its
-  // 16-bit value (>= 0x8140), a four-byte code as 0x80000000 | linear index.
-  std::vector<uint32_t> encode = std::vector<uint32_t>(0x10000, 0);
-  // The UTF-8 bytes of each two-byte code and their count; a count of 0 for
-  // no character.
-  struct Utf8Bytes {
-    char bytes[3];
-    uint8_t count;
-  };
-  static_assert(sizeof(Utf8Bytes) == 4);
-  std::vector<Utf8Bytes> two_byte_utf8 = std::vector<Utf8Bytes>(kTwoByteCount, Utf8Bytes{{0, 0, 0}, 0});
-
-  Tables() {
-    iconv_t cd = iconv_open("GB18030", "UTF-16LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return;
-    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
-      if (c >= 0xD800 && c <= 0xDFFF) continue;
-      char in_bytes[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-      char* in = in_bytes;
-      size_t in_left = 2;
-      char out_bytes[8];
-      char* o = out_bytes;
-      size_t out_left = sizeof out_bytes;
-      if (iconv(cd, &in, &in_left, &o, &out_left) == static_cast<size_t>(-1)) continue;
-      const auto* b = reinterpret_cast<const unsigned char*>(out_bytes);
-      const size_t n = sizeof out_bytes - out_left;
-      if (n == 2 && b[1] >= 0x40) {
-        const uint32_t code = (b[0] << 8) | b[1];
-        encode[c] = code;
-        two_byte[(b[0] - 0x81) * kTrailCount + (b[1] - 0x40)] = c;
-      } else if (n == 4) {
-        const uint32_t index = FourByteIndex(b[0], b[1], b[2], b[3]);
-        encode[c] = 0x80000000u | index;
-        if (index < kFourByteBmpCount) four_byte[index] = c;
-      }
-    }
-    iconv_close(cd);
-    for (int i = 0; i < kTwoByteCount; ++i) {
-      const char32_t c = two_byte[i];
-      if (c == 0) continue;
-      // Every two-byte code is a BMP character from U+0080: two or three bytes.
-      Utf8Bytes& u = two_byte_utf8[i];
-      u.count = static_cast<uint8_t>(PutUtf8Bmp(u.bytes, c) - u.bytes);
-    }
-  }
-};
-
-const Tables& GetTables() {
-  static const Tables tables;
-  return tables;
-}
-
-// One step of decoding: the code point at `pos` and the number of bytes it
-// takes. Bytes that form no character decode to U+DC00 + byte, one at a time.
-struct Decoded {
-  char32_t code_point;
-  size_t length;
-  bool valid;
-};
-
-Decoded DecodeOne(const Tables& t, std::string_view s, size_t pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) return {b0, 1, true};
-  const Decoded invalid{static_cast<char32_t>(0xDC00 + b0), 1, false};
-  if (b0 == 0x80 || b0 == 0xFF || pos + 1 >= s.size()) return invalid;
-  const auto b1 = static_cast<unsigned char>(s[pos + 1]);
-  if (b1 >= 0x30 && b1 <= 0x39) {
-    if (pos + 3 >= s.size()) return invalid;
-    const auto b2 = static_cast<unsigned char>(s[pos + 2]);
-    const auto b3 = static_cast<unsigned char>(s[pos + 3]);
-    if (b2 < 0x81 || b2 > 0xFE || b3 < 0x30 || b3 > 0x39) return invalid;
-    const uint32_t index = FourByteIndex(b0, b1, b2, b3);
-    if (index < kFourByteBmpCount) {
-      const char16_t c = t.four_byte[index];
-      return c ? Decoded{c, 4, true} : invalid;
-    }
-    if (index >= kSupplementaryBase && index - kSupplementaryBase < 0x100000) {
-      return {0x10000 + (index - kSupplementaryBase), 4, true};
-    }
-    return invalid;
-  }
-  if (b1 < 0x40 || b1 == 0x7F || b1 == 0xFF) return invalid;
-  const char16_t c = t.two_byte[(b0 - 0x81) * kTrailCount + (b1 - 0x40)];
-  return c ? Decoded{c, 2, true} : invalid;
-}
-
-void Encode(const Tables& t, std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c >= 0x10000) {
-    AppendFourByte(out, kSupplementaryBase + (c - 0x10000));
-  } else {
-    const uint32_t e = t.encode[c];
-    if (e & 0x80000000u) {
-      AppendFourByte(out, e & 0x7FFFFFFFu);
-    } else if (e) {
-      out += static_cast<char>(e >> 8);
-      out += static_cast<char>(e & 0xFF);
-    } else {
-      out += '?';
-    }
-  }
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 sequence strictly (no overlong forms, no surrogates);
-// anything else is one byte of U+FFFD.
-std::pair<char32_t, size_t> DecodeUtf8(std::string_view s, size_t pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) return {b0, 1};
-  auto cont = [&](size_t k) {
-    return pos + k < s.size() && (static_cast<unsigned char>(s[pos + k]) & 0xC0) == 0x80;
-  };
-  auto bits = [&](size_t k) { return static_cast<char32_t>(s[pos + k] & 0x3F); };
-  if (b0 >= 0xC2 && b0 <= 0xDF && cont(1)) return {((b0 & 0x1F) << 6) | bits(1), 2};
-  if (b0 >= 0xE0 && b0 <= 0xEF && cont(1) && cont(2)) {
-    const char32_t c = ((b0 & 0x0F) << 12) | (bits(1) << 6) | bits(2);
-    if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) return {c, 3};
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-    const char32_t c = ((b0 & 0x07) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-    if (c >= 0x10000 && c <= 0x10FFFF) return {c, 4};
-  }
-  return {0xFFFD, 1};
-}
-
-// --- Pieces of the strict crossings: raw pointers, no per-byte appends ---
+inline int TwoByteIndex(unsigned b0, unsigned b1) { return (b0 - 0x81) * kTrailCount + (b1 - 0x40); }
+inline bool IsTwoByteLead(unsigned b) { return b >= 0x81 && b <= 0xFE; }
+inline bool IsTwoByteTrail(unsigned b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
 // True when none of the eight bytes at p has its high bit set.
 inline bool EightAscii(const unsigned char* p) {
@@ -220,22 +47,126 @@ inline char* PutFourByte(char* o, uint32_t index) {
   return o + 4;
 }
 
-// Writes the GB18030 code of c (>= 0x80); nullptr when the tables hold none.
-inline char* PutGb(const Tables& t, char* o, char32_t c) {
-  if (c >= 0x10000) return PutFourByte(o, kSupplementaryBase + (c - 0x10000));
-  const uint32_t e = t.encode[c];
-  if (e == 0) return nullptr;
-  if (e & 0x80000000u) return PutFourByte(o, e & 0x7FFFFFFFu);
-  o[0] = static_cast<char>(e >> 8);
-  o[1] = static_cast<char>(e & 0xFF);
-  return o + 2;
+inline char* PutUtf8(char* o, char32_t c) {
+  if (c < 0x80) {
+    *o = static_cast<char>(c);
+    return o + 1;
+  }
+  if (c < 0x800) {
+    o[0] = static_cast<char>(0xC0 | (c >> 6));
+    o[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return o + 2;
+  }
+  if (c < 0x10000) {
+    o[0] = static_cast<char>(0xE0 | (c >> 12));
+    o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    o[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return o + 3;
+  }
+  o[0] = static_cast<char>(0xF0 | (c >> 18));
+  o[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  o[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  o[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return o + 4;
+}
+
+// Calls iconv on one small piece; the number of output bytes, or -1.
+int IconvOne(iconv_t cd, const char* in_bytes, size_t in_size, char* out_bytes, size_t out_size) {
+  char* in = const_cast<char*>(in_bytes);
+  char* o = out_bytes;
+  size_t out_left = out_size;
+  if (iconv(cd, &in, &in_size, &o, &out_left) == static_cast<size_t>(-1)) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return -1;
+  }
+  return static_cast<int>(out_size - out_left);
+}
+
+// Mapping tables read off the C library's own GB18030 converter once per
+// process, so that our crossings agree byte for byte with the strict iconv
+// conversions used for files.
+struct Tables {
+  // The character of each two-byte code, for those that are BMP characters.
+  std::vector<char16_t> two_byte = std::vector<char16_t>(kTwoByteCount, 0);
+  std::vector<char16_t> four_byte = std::vector<char16_t>(kFourByteBmpCount, 0);
+  // Encoded form of every BMP code point from U+0080: a two-byte code as its
+  // 16-bit value (>= 0x8140), a four-byte code as 0x80000000 | linear index.
+  std::vector<uint32_t> encode = std::vector<uint32_t>(0x10000, 0);
+  // A few two-byte codes stand for supplementary characters (GB18030-2022
+  // moved six former private-use codes there, FE51 for U+20087 and so on);
+  // those characters are written as the two-byte code, as the C library does.
+  std::vector<std::pair<uint16_t, char32_t>> two_byte_supplementary;
+  // The UTF-8 bytes of each two-byte code and their count; 0 for no character.
+  struct Utf8Bytes {
+    char bytes[4];
+    uint32_t count;
+  };
+  std::vector<Utf8Bytes> two_byte_utf8 = std::vector<Utf8Bytes>(kTwoByteCount, Utf8Bytes{{0, 0, 0, 0}, 0});
+
+  Tables() {
+    iconv_t to_gb = iconv_open("GB18030", "UTF-32LE");
+    iconv_t from_gb = iconv_open("UTF-32LE", "GB18030");
+    if (to_gb == reinterpret_cast<iconv_t>(-1) || from_gb == reinterpret_cast<iconv_t>(-1)) return;
+    char out[16];
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      const char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF), 0, 0};
+      const int n = IconvOne(to_gb, in, 4, out, sizeof out);
+      const auto* b = reinterpret_cast<const unsigned char*>(out);
+      if (n == 2 && IsTwoByteTrail(b[1])) {
+        encode[c] = (b[0] << 8) | b[1];
+        two_byte[TwoByteIndex(b[0], b[1])] = static_cast<char16_t>(c);
+      } else if (n == 4) {
+        const uint32_t index = FourByteIndex(b[0], b[1], b[2], b[3]);
+        encode[c] = 0x80000000u | index;
+        if (index < kFourByteBmpCount) four_byte[index] = static_cast<char16_t>(c);
+      }
+    }
+    for (unsigned b0 = 0x81; b0 <= 0xFE; ++b0) {
+      for (unsigned b1 = 0x40; b1 <= 0xFE; ++b1) {
+        if (b1 == 0x7F || two_byte[TwoByteIndex(b0, b1)]) continue;
+        const char in[2] = {static_cast<char>(b0), static_cast<char>(b1)};
+        if (IconvOne(from_gb, in, 2, out, sizeof out) != 4) continue;
+        const auto* u = reinterpret_cast<const unsigned char*>(out);
+        const char32_t c = u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<char32_t>(u[3]) << 24);
+        if (c >= 0x10000) two_byte_supplementary.push_back({static_cast<uint16_t>((b0 << 8) | b1), c});
+      }
+    }
+    iconv_close(to_gb);
+    iconv_close(from_gb);
+    for (int i = 0; i < kTwoByteCount; ++i) {
+      char32_t c = two_byte[i];
+      if (c == 0) c = SupplementaryOf(static_cast<uint16_t>(((0x81 + i / kTrailCount) << 8) | (0x40 + i % kTrailCount)));
+      if (c) two_byte_utf8[i].count = static_cast<uint32_t>(PutUtf8(two_byte_utf8[i].bytes, c) - two_byte_utf8[i].bytes);
+    }
+  }
+
+  char32_t SupplementaryOf(uint16_t code) const {
+    for (const auto& [k, c] : two_byte_supplementary) {
+      if (k == code) return c;
+    }
+    return 0;
+  }
+  uint16_t TwoByteCodeOf(char32_t c) const {
+    for (const auto& [k, v] : two_byte_supplementary) {
+      if (v == c) return k;
+    }
+    return 0;
+  }
+};
+
+const Tables& GetTables() {
+  static const Tables tables;
+  return tables;
 }
 
 // Takes one GB18030 character whose first byte is >= 0x80 and moves p past
-// it; 0 when the bytes are no character the tables know.
+// it; 0 (and p unmoved) when the bytes are no character the tables know. The
+// four-byte form of a character that has a two-byte code is not taken either:
+// written back, it would come out as the other code.
 inline char32_t TakeGb(const Tables& t, const unsigned char*& p, const unsigned char* end) {
   const unsigned b0 = p[0];
-  if (b0 == 0x80 || b0 == 0xFF || end - p < 2) return 0;
+  if (!IsTwoByteLead(b0) || end - p < 2) return 0;
   const unsigned b1 = p[1];
   if (b1 >= 0x30 && b1 <= 0x39) {
     if (end - p < 4) return 0;
@@ -248,18 +179,39 @@ inline char32_t TakeGb(const Tables& t, const unsigned char*& p, const unsigned 
       c = t.four_byte[index];
     } else if (index >= kSupplementaryBase && index - kSupplementaryBase < 0x100000) {
       c = 0x10000 + (index - kSupplementaryBase);
+      if (t.TwoByteCodeOf(c)) c = 0;
     }
     if (c) p += 4;
     return c;
   }
-  if (b1 < 0x40 || b1 == 0x7F || b1 == 0xFF) return 0;
-  const char32_t c = t.two_byte[(b0 - 0x81) * kTrailCount + (b1 - 0x40)];
+  if (!IsTwoByteTrail(b1)) return 0;
+  char32_t c = t.two_byte[TwoByteIndex(b0, b1)];
+  if (c == 0) c = t.SupplementaryOf(static_cast<uint16_t>((b0 << 8) | b1));
   if (c) p += 2;
   return c;
 }
 
+// Writes the GB18030 code of c (>= 0x80); nullptr when the C library has none.
+inline char* PutGb(const Tables& t, char* o, char32_t c) {
+  if (c >= 0x10000) {
+    if (const uint16_t code = t.TwoByteCodeOf(c)) {
+      o[0] = static_cast<char>(code >> 8);
+      o[1] = static_cast<char>(code & 0xFF);
+      return o + 2;
+    }
+    return PutFourByte(o, kSupplementaryBase + (c - 0x10000));
+  }
+  const uint32_t e = t.encode[c];
+  if (e == 0) return nullptr;
+  if (e & 0x80000000u) return PutFourByte(o, e & 0x7FFFFFFFu);
+  o[0] = static_cast<char>(e >> 8);
+  o[1] = static_cast<char>(e & 0xFF);
+  return o + 2;
+}
+
 // Takes one UTF-8 sequence whose first byte is >= 0x80, strictly (no overlong
-// forms, no surrogates, nothing above U+10FFFF); 0 when it is invalid.
+// forms, no surrogates, nothing above U+10FFFF); 0 (and p unmoved) when it is
+// invalid.
 inline char32_t TakeUtf8(const unsigned char*& p, const unsigned char* end) {
   const unsigned b0 = p[0];
   auto cont = [&](int k) { return (p[k] & 0xC0) == 0x80; };
@@ -282,25 +234,6 @@ inline char32_t TakeUtf8(const unsigned char*& p, const unsigned char* end) {
   if (c < 0x10000 || c > 0x10FFFF) return 0;
   p += 4;
   return c;
-}
-
-inline char* PutUtf8(char* o, char32_t c) {
-  if (c < 0x800) {
-    o[0] = static_cast<char>(0xC0 | (c >> 6));
-    o[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return o + 2;
-  }
-  if (c < 0x10000) {
-    o[0] = static_cast<char>(0xE0 | (c >> 12));
-    o[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    o[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return o + 3;
-  }
-  o[0] = static_cast<char>(0xF0 | (c >> 18));
-  o[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  o[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  o[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return o + 4;
 }
 
 inline unsigned Unit(const unsigned char* p, ByteOrder order) {
@@ -329,44 +262,37 @@ std::u16string Gb18030ToUtf16(std::string_view text) {
   // four bytes give at most two.
   std::u16string out(text.size(), u'\0');
   char16_t* o = out.data();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  for (size_t pos = 0; pos < n;) {
-    if (pos + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, bytes + pos, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        for (int k = 0; k < 8; ++k) *o++ = bytes[pos + k];
-        pos += 8;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p < end) {
+    if (end - p >= 8 && EightAscii(p)) {
+      for (int k = 0; k < 8; ++k) *o++ = p[k];
+      p += 8;
+      continue;
+    }
+    const unsigned b = *p;
+    if (b < 0x80) {
+      *o++ = static_cast<char16_t>(b);
+      ++p;
+      continue;
+    }
+    if (end - p >= 2 && IsTwoByteLead(b) && IsTwoByteTrail(p[1])) {
+      if (const char16_t c = t.two_byte[TwoByteIndex(b, p[1])]) {
+        *o++ = c;
+        p += 2;
         continue;
       }
     }
-    const unsigned char b = bytes[pos];
-    if (b < 0x80) {
-      *o++ = b;
-      ++pos;
-      continue;
-    }
-    if (pos + 1 < n && b >= 0x81 && b <= 0xFE) {
-      const unsigned char b1 = bytes[pos + 1];
-      if (b1 >= 0x40 && b1 != 0x7F && b1 != 0xFF) {
-        const char16_t c = t.two_byte[(b - 0x81) * kTrailCount + (b1 - 0x40)];
-        if (c) {
-          *o++ = c;
-          pos += 2;
-          continue;
-        }
-      }
-    }
-    const Decoded d = DecodeOne(t, text, pos);
-    if (d.code_point >= 0x10000) {
-      const char32_t v = d.code_point - 0x10000;
-      *o++ = static_cast<char16_t>(0xD800 + (v >> 10));
-      *o++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    const char32_t c = TakeGb(t, p, end);
+    if (c == 0) {
+      *o++ = static_cast<char16_t>(0xDC00 + b);  // a byte that is no character
+      ++p;
+    } else if (c >= 0x10000) {
+      *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     } else {
-      *o++ = static_cast<char16_t>(d.code_point);
+      *o++ = static_cast<char16_t>(c);
     }
-    pos += d.length;
   }
   out.resize(o - out.data());
   return out;
@@ -378,31 +304,19 @@ std::string Utf16ToGb18030(std::u16string_view text) {
   std::string out(text.size() * 4, '\0');
   char* o = out.data();
   const size_t n = text.size();
-  auto four = [&](uint32_t index) {
-    o[3] = static_cast<char>(0x30 + index % 10);
-    index /= 10;
-    o[2] = static_cast<char>(0x81 + index % 126);
-    index /= 126;
-    o[1] = static_cast<char>(0x30 + index % 10);
-    o[0] = static_cast<char>(0x81 + index / 10);
-    o += 4;
-  };
   for (size_t i = 0; i < n; ++i) {
     const char16_t u = text[i];
     if (u < 0x80) {
       *o++ = static_cast<char>(u);
     } else if (u < 0xD800 || u > 0xDFFF) {
-      const uint32_t e = t.encode[u];
-      if (e & 0x80000000u) {
-        four(e & 0x7FFFFFFFu);
-      } else if (e) {
-        *o++ = static_cast<char>(e >> 8);
-        *o++ = static_cast<char>(e & 0xFF);
+      char* next = PutGb(t, o, u);
+      if (next) {
+        o = next;
       } else {
         *o++ = '?';
       }
     } else if (u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      four(kSupplementaryBase + (((u - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
+      o = PutGb(t, o, 0x10000 + (((u - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
       ++i;
     } else if (u >= 0xDC80 && u <= 0xDCFF) {
       *o++ = static_cast<char>(u - 0xDC00);  // a byte that was no character
@@ -417,34 +331,60 @@ std::string Utf16ToGb18030(std::u16string_view text) {
 std::string Utf8ToGb18030(std::string_view utf8) {
   const Tables& t = GetTables();
   std::string out;
-  out.reserve(utf8.size());
-  for (size_t pos = 0; pos < utf8.size();) {
-    const auto [c, n] = DecodeUtf8(utf8, pos);
-    Encode(t, out, c);
-    pos += n;
+  if (TryUtf8ToGb18030(utf8, out)) return out;
+  out.assign(utf8.size() * 2 + 4, '\0');
+  char* o = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      *o++ = static_cast<char>(*p++);
+      continue;
+    }
+    char32_t c = TakeUtf8(p, end);
+    if (c == 0) {
+      c = 0xFFFD;
+      ++p;
+    }
+    char* next = PutGb(t, o, c);
+    if (next) {
+      o = next;
+    } else {
+      *o++ = '?';
+    }
   }
+  out.resize(o - out.data());
   return out;
 }
 
 std::string Gb18030ToUtf8(std::string_view text) {
   const Tables& t = GetTables();
-  std::string out;
-  out.reserve(text.size() + text.size() / 2);
-  for (size_t pos = 0; pos < text.size();) {
-    const Decoded d = DecodeOne(t, text, pos);
-    AppendUtf8(out, d.valid ? d.code_point : 0xFFFD);
-    pos += d.length;
+  std::string out(text.size() * 2 + 4, '\0');
+  char* o = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      *o++ = static_cast<char>(*p++);
+      continue;
+    }
+    char32_t c = TakeGb(t, p, end);
+    if (c == 0) {
+      c = 0xFFFD;
+      ++p;
+    }
+    o = PutUtf8(o, c);
   }
+  out.resize(o - out.data());
   return out;
 }
 
 std::string CodePointToGb18030(char32_t code_point) {
-  std::string out;
-  if (code_point == 0 || (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF) {
-    return out;
-  }
-  Encode(GetTables(), out, code_point);
-  return out;
+  if (code_point == 0 || (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF) return {};
+  char buffer[4];
+  if (code_point < 0x80) return std::string(1, static_cast<char>(code_point));
+  const char* end = PutGb(GetTables(), buffer, code_point);
+  return end ? std::string(buffer, static_cast<size_t>(end - buffer)) : std::string("?");
 }
 
 bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
@@ -493,8 +433,9 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
 bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
   const Tables& t = GetTables();
   const Tables::Utf8Bytes* const utf8_of = t.two_byte_utf8.data();
-  // A two-byte code becomes at most three bytes; four spare bytes at the end.
-  out.resize(text.size() + text.size() / 2 + 4);
+  // A two-byte code becomes at most four bytes (a supplementary character);
+  // four spare bytes at the end.
+  out.resize(text.size() * 2 + 4);
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
   char* o = out.data();
@@ -577,12 +518,12 @@ bool TryGb18030ToUtf16(std::string_view text, ByteOrder order, std::string& out)
       ++p;
       continue;
     }
-    if (end - p >= 2 && b0 != 0x80 && b0 != 0xFF && p[1] >= 0x40 && p[1] != 0x7F && p[1] != 0xFF) {
-      const char16_t c = two_byte[(b0 - 0x81) * kTrailCount + (p[1] - 0x40)];
-      if (c == 0) return false;
-      o = PutUnit(o, c, order);
-      p += 2;
-      continue;
+    if (end - p >= 2 && IsTwoByteLead(b0) && IsTwoByteTrail(p[1])) {
+      if (const char16_t c = two_byte[TwoByteIndex(b0, p[1])]) {
+        o = PutUnit(o, c, order);
+        p += 2;
+        continue;
+      }
     }
     const char32_t c = TakeGb(t, p, end);
     if (c == 0) return false;

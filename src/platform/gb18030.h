@@ -37,9 +37,9 @@ std::string CodePointToGb18030(char32_t code_point);
 // of `out` and answers true only when every sequence of the input is a
 // character the other side holds; `out` then holds exactly the bytes the C
 // library's converter gives. On false, `out` is unspecified: the input is
-// invalid, or holds one of the few codes on which the tables do not speak for
-// the C library (six two-byte codes it decodes to supplementary characters),
-// and the caller asks iconv, which has the last word.
+// invalid, or holds one of the few sequences on which the tables do not speak
+// for the C library (the obsolete four-byte forms of the six characters that
+// have two-byte codes), and the caller asks iconv, which has the last word.
 
 enum class ByteOrder { LittleEndian, BigEndian };
 

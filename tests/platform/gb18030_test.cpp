@@ -66,6 +66,32 @@ TEST(Gb18030Test, SupplementaryCharactersAreFourBytesAsTheCLibraryHasThem) {
   }
 }
 
+// GB18030-2022 gives six former private-use two-byte codes to supplementary
+// characters (FE51 is U+20087); the C library decodes them so and writes those
+// characters as the two-byte codes. Every two-byte code must agree with it.
+TEST(Gb18030Test, EveryTwoByteCodeDecodesAsTheCLibraryDecodesIt) {
+  int supplementary = 0;
+  for (int b0 = 0x81; b0 <= 0xFE; ++b0) {
+    for (int b1 = 0x40; b1 <= 0xFE; ++b1) {
+      if (b1 == 0x7F) continue;
+      const std::string code = {static_cast<char>(b0), static_cast<char>(b1)};
+      const std::optional<std::string> utf8 = Iconv("UTF-8", "GB18030", code);
+      if (!utf8) continue;
+      ASSERT_EQ(Gb18030ToUtf8(code), *utf8) << std::hex << b0 << b1;
+      ASSERT_EQ(Utf8ToGb18030(*utf8), code) << std::hex << b0 << b1;
+      std::string strict;
+      ASSERT_TRUE(TryGb18030ToUtf8(code, strict));
+      EXPECT_EQ(strict, *utf8);
+      if (utf8->size() == 4) ++supplementary;
+    }
+  }
+  EXPECT_EQ(supplementary, 6);
+  // The older four-byte form of U+20087 is kept as it is, not rewritten as FE51.
+  const std::string old_form = "\x95\x32\x90\x31";
+  ASSERT_EQ(Iconv("UTF-8", "GB18030", old_form), Iconv("UTF-8", "GB18030", "\xFE\x51"));
+  EXPECT_EQ(Utf16ToGb18030(Gb18030ToUtf16(old_form)), old_form);
+}
+
 TEST(Gb18030Test, AnyByteStringSurvivesTheRoundTripThroughUtf16) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> byte(0, 255);
