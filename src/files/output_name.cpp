@@ -72,8 +72,10 @@ std::filesystem::path OutputFileName(const std::filesystem::path& input) {
   return CleanDiskName(input.filename().native());
 }
 
-std::filesystem::path OutputFileName(std::string_view sentence, const std::filesystem::path& input) {
-  return platform::Gb18030ToUtf8(CleanFileName(sentence)) + CleanDiskName(input.extension().native());
+std::filesystem::path RandomOutputFileName(std::string_view name) {
+  std::string cleaned = CleanFileName(name);
+  while (!cleaned.empty() && cleaned.back() == '.') cleaned.pop_back();
+  return platform::Gb18030ToUtf8(cleaned);
 }
 
 }  // namespace paiban::files

@@ -19,8 +19,10 @@ std::string CleanFileName(std::string_view name);
 // name's bytes are kept as they are on disk, even when they are no UTF-8.
 std::filesystem::path OutputFileName(const std::filesystem::path& input);
 
-// The output file's name under random naming: the sentence (internal text)
-// followed by the input's extension (".txt"; nothing when it has none), cleaned.
-std::filesystem::path OutputFileName(std::string_view sentence, const std::filesystem::path& input);
+// The output file's name under random naming, from the generated name
+// (internal text: a sentence, ".", the input's extension), cleaned. A final
+// "." (an input without extension) is dropped, as Windows drops it when it
+// creates the file.
+std::filesystem::path RandomOutputFileName(std::string_view name);
 
 }  // namespace paiban::files

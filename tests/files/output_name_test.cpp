@@ -48,7 +48,7 @@ TEST(CleanFileNameTest, MakesAnyNameFitForAFile) {
   }
 }
 
-TEST(OutputFileNameTest, IsTheInputNameCleanedOrTheSentenceWithTheInputExtension) {
+TEST(OutputFileNameTest, IsTheInputNameOrTheGeneratedNameCleaned) {
   EXPECT_EQ(OutputFileName("/data/in/a.txt"), "a.txt");
   EXPECT_EQ(OutputFileName("/data/in/问:答?.htm"), "问：答？.htm");
   EXPECT_EQ(OutputFileName("/data/in/tab\there"), "tabhere");
@@ -56,9 +56,10 @@ TEST(OutputFileNameTest, IsTheInputNameCleanedOrTheSentenceWithTheInputExtension
   const std::string gbk_name = testing::In("GBK", "中文.txt");
   EXPECT_EQ(OutputFileName(std::filesystem::path("/data") / gbk_name).native(), gbk_name);
 
-  EXPECT_EQ(OutputFileName(G("你好?\r\n世界"), "/data/in/a.htm"), "你好？世界.htm");
-  EXPECT_EQ(OutputFileName(G("无后缀"), "/data/in/README"), "无后缀");
-  EXPECT_EQ(OutputFileName(G("a:b"), "/data/in/x.tar.gz"), "a：b.gz");
+  EXPECT_EQ(RandomOutputFileName(G("你好?\r\n世界.htm")), "你好？世界.htm");
+  EXPECT_EQ(RandomOutputFileName(G("无后缀.")), "无后缀");
+  EXPECT_EQ(RandomOutputFileName(G("a:b.gz")), "a：b.gz");
+  EXPECT_EQ(RandomOutputFileName(G(".htm")), ".htm");
 }
 
 }  // namespace

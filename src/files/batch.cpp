@@ -1,0 +1,141 @@
+#include "files/batch.h"
+
+#include <set>
+
+#include "engine/random_text.h"
+#include "files/elapsed_time.h"
+#include "files/folder_path.h"
+#include "files/output_name.h"
+#include "files/reader.h"
+#include "files/writer.h"
+#include "platform/clock.h"
+#include "platform/gb18030.h"
+
+namespace paiban::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Canonical(const fs::path& path) {
+  std::error_code error;
+  fs::path canonical = fs::weakly_canonical(path, error);
+  return error ? path : canonical;
+}
+
+// The result's file name. A random name whose sentence came out empty (a text
+// of tags only) would be ".htm", a hidden file here; the input's own name is
+// the better fallback.
+fs::path ResultName(const fs::path& file, const std::string& text, const BatchSettings& settings) {
+  if (!settings.random_names) return OutputFileName(file);
+  const std::string name =
+      engine::RandomFileName(text, platform::Utf8ToGb18030(file.filename().string()));
+  if (name.empty() || name.front() == '.') return OutputFileName(file);
+  return RandomOutputFileName(name);
+}
+
+// A name not yet given to another file of this batch: "name (2).ext" and so on.
+fs::path UniqueTarget(const fs::path& folder, const fs::path& name, std::set<fs::path>& used) {
+  fs::path target = folder / name;
+  for (int k = 2; used.count(target); ++k) {
+    target = folder / (name.stem().native() + " (" + std::to_string(k) + ")" + name.extension().native());
+  }
+  used.insert(target);
+  return target;
+}
+
+std::string Number(size_t n) { return std::to_string(n); }
+
+}  // namespace
+
+fs::path OutputFolderFor(const fs::path& first_file) {
+  return first_file.parent_path() / "处理结果";
+}
+
+BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner, const BatchSettings& settings,
+                      BatchHost& host) {
+  BatchSummary summary;
+  summary.total = static_cast<int>(files.size());
+  if (files.empty()) return summary;
+  const int64_t start = platform::MillisecondsNow();
+  summary.output_folder = OutputFolderFor(files.front());
+  const bool folder_made = MakeFolderPath(summary.output_folder);
+
+  std::set<fs::path> inputs;
+  for (const fs::path& file : files) inputs.insert(Canonical(file));
+  std::set<fs::path> used;
+
+  for (size_t i = 0; i < files.size(); ++i) {
+    const fs::path& file = files[i];
+    host.ProcessEvents();
+    host.FileStarting(summary.total, static_cast<int>(i) + 1, file);
+    ReadResult read = ReadTextFile(file);
+    if (read.status != ReadStatus::Ok) {
+      summary.failures.push_back({file, FailedStep::Read, read.error});
+    } else {
+      const EncodingCode detected = read.content.encoding;
+      const std::string text = runner.Apply(std::move(read.content.text));
+      for (engine::PatternProblem& p : runner.TakeNewProblems()) summary.problems.push_back(std::move(p));
+      const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
+      if (!folder_made) {
+        summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)});
+      } else if (inputs.count(Canonical(target))) {
+        // The output folder is also where an input lives: never write over it.
+        summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::file_exists)});
+      } else {
+        const WriteResult written =
+            WriteTextFile(target, text, EncodingForChoice(settings.output_choice, detected));
+        if (written.ok) {
+          ++summary.processed;
+          summary.references += written.references;
+        } else {
+          summary.failures.push_back({file, FailedStep::Write, written.error});
+        }
+      }
+    }
+    if (host.StopRequested()) {
+      summary.stopped = i + 1 < files.size();
+      break;
+    }
+  }
+  summary.elapsed_ms = platform::MillisecondsNow() - start;
+  return summary;
+}
+
+std::string SummaryText(const BatchSummary& summary) {
+  static const std::string kDone = platform::Gb("处理完成，已处理文件数 ");
+  static const std::string kTook = platform::Gb("，耗费 ");
+  static const std::string kStoredIn = platform::Gb("\r\n\r\n处理结果被存放在 ");
+  static const std::string kOpen = platform::Gb("\r\n\r\n请问是否打开这个目录？");
+  static const std::string kFailed = platform::Gb(" 个文件处理失败：");
+  static const std::string kCannotRead = platform::Gb("（无法读取）");
+  static const std::string kCannotWrite = platform::Gb("（无法写入）");
+  static const std::string kMore = platform::Gb("……");
+  static const std::string kReferences =
+      platform::Gb(" 个字符在 Big5 中没有，已写成网页转义符（&#NNNNN;），浏览器中显示不变。");
+  static const std::string kItem = platform::Gb("第 ");
+  static const std::string kItemOpen = platform::Gb(" 项功能（");
+  static const std::string kPatternFailed = platform::Gb("）的正则表达式无法使用，已跳过：");
+
+  std::string text = kDone + Number(summary.processed) + kTook + ElapsedTimeText(summary.elapsed_ms) + kStoredIn +
+                     platform::Utf8ToGb18030((summary.output_folder / "").string()) + kOpen;
+  if (!summary.failures.empty()) {
+    constexpr size_t kShown = 5;
+    text += "\r\n\r\n" + Number(summary.failures.size()) + kFailed;
+    for (size_t i = 0; i < summary.failures.size() && i < kShown; ++i) {
+      const FileFailure& f = summary.failures[i];
+      text += "\r\n" + platform::Utf8ToGb18030(f.file.filename().string()) +
+              (f.step == FailedStep::Read ? kCannotRead : kCannotWrite);
+    }
+    if (summary.failures.size() > kShown) text += "\r\n" + kMore;
+  }
+  if (summary.references) text += "\r\n\r\n" + Number(summary.references) + kReferences;
+  for (const engine::PatternProblem& p : summary.problems) {
+    text += "\r\n\r\n" + kItem + Number(p.item) + kItemOpen + p.kind_name + kPatternFailed + p.pattern + "\r\n" +
+            p.error.message;
+  }
+  return text;
+}
+
+std::string ProgressName(const fs::path& file) { return platform::Utf8ToGb18030(file.stem().string()); }
+
+}  // namespace paiban::files

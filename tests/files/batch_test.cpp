@@ -1,0 +1,179 @@
+#include "files/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/random.h"
+#include "support/test_support.h"
+
+namespace paiban::files {
+namespace {
+namespace fs = std::filesystem;
+using testing::FileContent;
+using testing::G;
+using testing::ScratchDir;
+using testing::U;
+
+void Put(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+engine::FunctionItem Replacement(std::string_view from, std::string_view to) {
+  engine::FunctionItem item;
+  item.enabled = true;
+  item.replace.in_use = true;
+  item.replace.find = G(from);
+  item.replace.replace_with = G(to);
+  return item;
+}
+
+// Stops after the file with this index (1-based), as a stop click seen then.
+struct Host : BatchHost {
+  int stop_after = 0;
+  int current = 0;
+  std::vector<std::string> names;
+  void FileStarting(int, int index, const fs::path& file) override {
+    current = index;
+    names.push_back(file.filename().string());
+  }
+  bool StopRequested() override { return stop_after && current >= stop_after; }
+};
+
+BatchSummary RunFiles(const std::vector<fs::path>& files, BatchHost& host, BatchSettings settings = {},
+                 std::vector<engine::FunctionItem> items = {Replacement("a", "b")}) {
+  engine::Runner runner;
+  runner.Prepare(std::move(items));
+  BatchSummary summary = RunBatch(files, runner, settings, host);
+  runner.End();
+  return summary;
+}
+
+TEST(BatchTest, EachFileIsReadTransformedAndWrittenInItsOwnEncoding) {
+  ScratchDir dir;
+  Put(dir.path() / "plain.txt", "a cat");
+  Put(dir.path() / "utf8.txt", "\xEF\xBB\xBF" "a 中文");
+  Put(dir.path() / "gbk.txt", G("a 中文"));
+  Host host;
+  const BatchSummary s =
+      RunFiles({dir.path() / "plain.txt", dir.path() / "utf8.txt", dir.path() / "gbk.txt"}, host);
+  EXPECT_EQ(s.processed, 3);
+  EXPECT_TRUE(s.failures.empty());
+  const fs::path out = dir.path() / "处理结果";
+  EXPECT_EQ(s.output_folder, out);
+  EXPECT_EQ(FileContent(out / "plain.txt"), "b cbt");
+  EXPECT_EQ(FileContent(out / "utf8.txt"), "\xEF\xBB\xBF" "b 中文");
+  EXPECT_EQ(FileContent(out / "gbk.txt"), G("b 中文"));
+  EXPECT_EQ(host.names, (std::vector<std::string>{"plain.txt", "utf8.txt", "gbk.txt"}));
+}
+
+TEST(BatchTest, AFixedOutputEncodingAppliesToEveryFile) {
+  ScratchDir dir;
+  Put(dir.path() / "gbk.txt", G("中"));
+  Host host;
+  RunFiles({dir.path() / "gbk.txt"}, host, {.output_choice = 2});
+  EXPECT_EQ(FileContent(dir.path() / "处理结果" / "gbk.txt"), "\xEF\xBB\xBF" "中");
+}
+
+TEST(BatchTest, AStopDuringTheThirdOfTenFilesEndsAfterItIsWritten) {
+  ScratchDir dir;
+  std::vector<fs::path> files;
+  for (int i = 0; i < 10; ++i) {
+    files.push_back(dir.path() / ("f" + std::to_string(i) + ".txt"));
+    Put(files.back(), "a");
+  }
+  Host host;
+  host.stop_after = 3;
+  const BatchSummary s = RunFiles(files, host);
+  EXPECT_EQ(s.processed, 3);
+  EXPECT_TRUE(s.stopped);
+  EXPECT_TRUE(fs::exists(dir.path() / "处理结果" / "f2.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() / "处理结果" / "f3.txt"));
+}
+
+TEST(BatchTest, FailuresAreCountedHonestlyAndTheRestIsDone) {
+  ScratchDir dir;
+  Put(dir.path() / "good.txt", "a");
+  fs::create_directory(dir.path() / "folder.txt");
+  Host host;
+  const BatchSummary s =
+      RunFiles({dir.path() / "good.txt", dir.path() / "missing.txt", dir.path() / "folder.txt"}, host);
+  EXPECT_EQ(s.processed, 1);
+  ASSERT_EQ(s.failures.size(), 2u);
+  EXPECT_EQ(s.failures[0].step, FailedStep::Read);
+  EXPECT_EQ(s.failures[0].file.filename(), "missing.txt");
+  // A file that could not be read leaves no empty result behind.
+  EXPECT_FALSE(fs::exists(dir.path() / "处理结果" / "missing.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() / "处理结果" / "folder.txt"));
+  const std::string summary = U(SummaryText(s));
+  EXPECT_NE(summary.find("处理完成，已处理文件数 1，耗费 "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("请问是否打开这个目录？\r\n\r\n2 个文件处理失败：\r\nmissing.txt（无法读取）\r\nfolder.txt（无法读取）"),
+            std::string::npos)
+      << summary;
+}
+
+TEST(BatchTest, AnOutputFolderThatCannotBeMadeFailsEveryWrite) {
+  ScratchDir dir;
+  Put(dir.path() / "处理结果", "a file where the folder should be");
+  Put(dir.path() / "a.txt", "a");
+  Host host;
+  const BatchSummary s = RunFiles({dir.path() / "a.txt"}, host);
+  EXPECT_EQ(s.processed, 0);
+  ASSERT_EQ(s.failures.size(), 1u);
+  EXPECT_EQ(s.failures[0].step, FailedStep::Write);
+  EXPECT_EQ(FileContent(dir.path() / "处理结果"), "a file where the folder should be");
+}
+
+TEST(BatchTest, NoTwoFilesOfABatchShareAnOutputAndNoInputIsWrittenOver) {
+  ScratchDir dir;
+  fs::create_directories(dir.path() / "one");
+  fs::create_directories(dir.path() / "two");
+  fs::create_directories(dir.path() / "one" / "处理结果");
+  Put(dir.path() / "one" / "x.txt", "a1");
+  Put(dir.path() / "two" / "x.txt", "a2");
+  Put(dir.path() / "one" / "处理结果" / "y.txt", "input");
+  Host host;
+  const BatchSummary s = RunFiles(
+      {dir.path() / "one" / "x.txt", dir.path() / "two" / "x.txt", dir.path() / "one" / "处理结果" / "y.txt"}, host);
+  const fs::path out = dir.path() / "one" / "处理结果";
+  EXPECT_EQ(FileContent(out / "x.txt"), "b1");
+  EXPECT_EQ(FileContent(out / "x (2).txt"), "b2");
+  EXPECT_EQ(FileContent(out / "y.txt"), "input");
+  EXPECT_EQ(s.processed, 2);
+  ASSERT_EQ(s.failures.size(), 1u);
+  EXPECT_EQ(s.failures[0].step, FailedStep::Write);
+}
+
+TEST(BatchTest, RandomNamesComeFromTheTextAndNeverCollide) {
+  ScratchDir dir;
+  Put(dir.path() / "1.htm", G("<p>今天天气很好。</p>"));
+  Put(dir.path() / "2.htm", G("今天天气很好"));
+  Put(dir.path() / "3.htm", G("<p></p>"));
+  platform::SeedRandom(5);
+  Host host;
+  const BatchSummary s =
+      RunFiles({dir.path() / "1.htm", dir.path() / "2.htm", dir.path() / "3.htm"}, host, {.random_names = true}, {});
+  EXPECT_EQ(s.processed, 3);
+  const fs::path out = dir.path() / "处理结果";
+  EXPECT_TRUE(fs::exists(out / "今天天气很好.htm"));
+  EXPECT_TRUE(fs::exists(out / "今天天气很好 (2).htm"));
+  // A text without any sentence keeps its own name rather than become ".htm".
+  EXPECT_TRUE(fs::exists(out / "3.htm"));
+}
+
+TEST(BatchTest, ASecondRunReplacesTheFirstRunsResults) {
+  ScratchDir dir;
+  Put(dir.path() / "a.txt", "a");
+  Host host;
+  RunFiles({dir.path() / "a.txt"}, host);
+  RunFiles({dir.path() / "a.txt"}, host, {}, {Replacement("a", "c")});
+  EXPECT_EQ(FileContent(dir.path() / "处理结果" / "a.txt"), "c");
+}
+
+TEST(BatchTest, ProgressNameHasNoFolderAndNoLastExtension) {
+  EXPECT_EQ(U(ProgressName("/data/新闻.tar.gz")), "新闻.tar");
+  EXPECT_EQ(U(ProgressName("/data/README")), "README");
+}
+
+}  // namespace
+}  // namespace paiban::files
