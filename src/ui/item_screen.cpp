@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text.h"
+#include "ui/param_value.h"
 
 namespace paiban::ui {
 
@@ -15,23 +16,6 @@ using Way = engine::ScreenSource::Way;
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
-
-int AsInt(const ParamValue& value) {
-  if (const int* v = std::get_if<int>(&value)) return *v;
-  if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  return 0;
-}
-
-bool AsBool(const ParamValue& value) {
-  if (const bool* b = std::get_if<bool>(&value)) return *b;
-  if (const int* v = std::get_if<int>(&value)) return *v != 0;
-  return false;
-}
-
-std::string AsText(const ParamValue& value) {
-  if (const std::string* s = std::get_if<std::string>(&value)) return *s;
-  return {};
-}
 
 void ShowRadios(Controls& controls, std::span<const engine::RadioChoice> radios, int value) {
   // A pair of radio buttons always has one selected: the keyword page reads
