@@ -105,6 +105,8 @@ class Controls {
   // window; for a combo box or tab control the text of its current item.
   virtual std::string Text(std::string_view name) const = 0;
   virtual void SetText(std::string_view name, std::string_view text) = 0;
+  // Adds to the end of an edit box's text without rebuilding what it holds.
+  virtual void AppendText(std::string_view name, std::string_view text) = 0;
 
   // Check boxes and radio buttons. Selecting a radio button deselects the
   // others of its group.

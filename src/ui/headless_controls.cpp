@@ -270,6 +270,11 @@ void HeadlessControls::SetText(std::string_view name, std::string_view text) {
   if (s && !HasEntries(s->spec->kind)) s->text = text;
 }
 
+void HeadlessControls::AppendText(std::string_view name, std::string_view text) {
+  State* s = Find(name);
+  if (s && s->spec->kind == ControlKind::EditBox) s->text.append(text);
+}
+
 bool HeadlessControls::Ticked(std::string_view name) const {
   const State* s = Find(name);
   return s && s->ticked;

@@ -113,6 +113,7 @@ class HeadlessControls final : public Controls {
   // --- Controls.
   std::string Text(std::string_view name) const override;
   void SetText(std::string_view name, std::string_view text) override;
+  void AppendText(std::string_view name, std::string_view text) override;
   bool Ticked(std::string_view name) const override;
   void SetTicked(std::string_view name, bool ticked) override;
   int CurrentIndex(std::string_view name) const override;

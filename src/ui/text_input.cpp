@@ -183,7 +183,7 @@ void TextInputDialog::ImportFiles(FileImport what) {
     if (!dialog_) return;
     std::string piece = contents ? ReadFileText(file) : platform::Utf8ToGb18030(file.string());
     piece += "\r\n";
-    dialog_->SetText(kText, dialog_->Text(kText) + piece);
+    dialog_->AppendText(kText, piece);
     dialog_->ProcessEvents();
   }
 }
