@@ -10,6 +10,9 @@
 // dialog and the main window both have a `按钮粘贴`). The empty name means the
 // window itself: its title for Text, its frame for GeometryOf.
 //
+// Setters never raise events: only what the user does reaches WindowEvents
+// (selecting a list entry from the logic does not run OnEntrySelected).
+//
 // Controls are named by their Chinese names (UTF-8, as in the source).
 // Texts, captions, tags and list entries are internal text (GB18030).
 // Operations on a name that does not exist do nothing and read as empty.
