@@ -52,7 +52,7 @@ std::string DecodeNamed(std::string_view text) {
     const void* amp = std::memchr(text.data() + pos, '&', text.size() - pos);
     if (!amp) break;
     const size_t target = static_cast<const char*>(amp) - text.data();
-    while (pos < target) pos = NextChar(text, pos);
+    pos = CharStartFrom(text, pos, target);
     if (pos != target) continue;  // the "&" was the second byte of a character
     size_t matched = 0;
     for (size_t k = 0; k < kEntities.size(); ++k) {

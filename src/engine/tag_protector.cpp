@@ -51,21 +51,31 @@ std::string TagProtector::HideTags(std::string_view text, std::string_view place
 
 std::string TagProtector::RestoreTags(std::string_view text) const {
   if (hidden_.empty() || placeholder_.empty()) return std::string(text);
-  std::vector<size_t> found;
+  // Every place the placeholder starts, overlapping ones included: a
+  // placeholder that begins as it ends ("【】…【】") can start inside the
+  // text just before a real one.
+  std::vector<size_t> starts;
   for (size_t from = 0; auto at = FindText(text, placeholder_, Case::Sensitive, from);) {
-    found.push_back(*at);
-    from = *at + placeholder_.size();
+    starts.push_back(*at);
+    from = NextChar(text, *at);
   }
-  // Tag k goes into the k-th placeholder counted from the end.
-  const size_t filled = std::min(found.size(), hidden_.size());
-  const size_t first_filled = found.size() - filled;
+  // From the end backwards, each tag takes the last placeholder that ends
+  // before the one the previous tag took.
+  std::vector<size_t> taken;  // from the end of the text
+  size_t limit = text.size();
+  for (size_t i = starts.size(); i-- > 0 && taken.size() < hidden_.size();) {
+    if (starts[i] + placeholder_.size() <= limit) {
+      taken.push_back(starts[i]);
+      limit = starts[i];
+    }
+  }
   std::string out;
-  out.reserve(text.size() + filled * 16);
+  out.reserve(text.size() + taken.size() * 16);
   size_t copied = 0;
-  for (size_t i = first_filled; i < found.size(); ++i) {
-    out.append(text.substr(copied, found[i] - copied));
-    out.append(hidden_[found.size() - 1 - i]);
-    copied = found[i] + placeholder_.size();
+  for (size_t k = taken.size(); k-- > 0;) {
+    out.append(text.substr(copied, taken[k] - copied));
+    out.append(hidden_[k]);
+    copied = taken[k] + placeholder_.size();
   }
   out.append(text.substr(copied));
   return out;

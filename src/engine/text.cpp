@@ -26,6 +26,15 @@ size_t WalkTo(std::string_view text, size_t pos, size_t target) {
   return pos;
 }
 
+// Whether a character must start at `pos`: the text's start, or the second of
+// two ASCII bytes. (An ASCII byte is never the lead of a longer character, and
+// the only ASCII bytes inside a four-byte character, its second and fourth,
+// are each followed or preceded by a byte of 0x81 or above.)
+bool SurelyCharStart(std::string_view text, size_t pos) {
+  return pos == 0 || (static_cast<unsigned char>(text[pos - 1]) < 0x80 &&
+                      static_cast<unsigned char>(text[pos]) < 0x80);
+}
+
 // Whether `part` occurs at byte `at` of `text`; `at` is a character start.
 bool MatchesAt(std::string_view text, size_t at, std::string_view part, Case letter_case) {
   if (at + part.size() > text.size()) return false;
@@ -59,6 +68,16 @@ size_t NextCandidate(std::string_view text, size_t from, size_t last_start, char
 
 }  // namespace
 
+size_t CharStartFrom(std::string_view text, size_t known, size_t target) {
+  if (target <= known) return known;
+  constexpr size_t kLookBack = 64;
+  const size_t limit = target - known > kLookBack ? target - kLookBack : known;
+  for (size_t r = target; r > limit; --r) {
+    if (SurelyCharStart(text, r)) return WalkTo(text, r, target);
+  }
+  return WalkTo(text, known, target);
+}
+
 std::vector<size_t> CharStarts(std::string_view text, LineBreaks breaks) {
   std::vector<size_t> starts;
   starts.reserve(text.size() + 1);
@@ -76,7 +95,7 @@ std::optional<size_t> FindText(std::string_view text, std::string_view part, Cas
   while (pos <= last_start) {
     const size_t candidate = NextCandidate(text, pos, last_start, part[0], both_cases);
     if (candidate == std::string_view::npos) return std::nullopt;
-    pos = WalkTo(text, pos, candidate);
+    pos = CharStartFrom(text, pos, candidate);
     if (pos != candidate) continue;  // the byte was inside a character
     if (MatchesAt(text, pos, part, letter_case)) return pos;
     pos = NextChar(text, pos);

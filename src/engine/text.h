@@ -40,6 +40,11 @@ inline size_t NextChar(std::string_view text, size_t pos, LineBreaks breaks = Li
   return pos + 2;
 }
 
+// The first character start at or after byte `target`, given a character
+// start `known` at or before it. Cheap when ASCII stands near the target: two
+// ASCII bytes in a row always end a character, so the walk starts there.
+size_t CharStartFrom(std::string_view text, size_t known, size_t target);
+
 // Byte offsets of every character start, plus the text's size at the end, so
 // that character k (0-based) spans [starts[k], starts[k + 1]).
 std::vector<size_t> CharStarts(std::string_view text, LineBreaks breaks);

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -175,48 +176,92 @@ std::pair<char32_t, size_t> DecodeUtf8(std::string_view s, size_t pos) {
 
 std::u16string Gb18030ToUtf16(std::string_view text) {
   const Tables& t = GetTables();
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) {
-    const auto b = static_cast<unsigned char>(text[pos]);
+  // At most one unit per byte: an ASCII byte gives one, two bytes give one,
+  // four bytes give at most two.
+  std::u16string out(text.size(), u'\0');
+  char16_t* o = out.data();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t pos = 0; pos < n;) {
+    if (pos + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, bytes + pos, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        for (int k = 0; k < 8; ++k) *o++ = bytes[pos + k];
+        pos += 8;
+        continue;
+      }
+    }
+    const unsigned char b = bytes[pos];
     if (b < 0x80) {
-      out += static_cast<char16_t>(b);
+      *o++ = b;
       ++pos;
       continue;
+    }
+    if (pos + 1 < n && b >= 0x81 && b <= 0xFE) {
+      const unsigned char b1 = bytes[pos + 1];
+      if (b1 >= 0x40 && b1 != 0x7F && b1 != 0xFF) {
+        const char16_t c = t.two_byte[(b - 0x81) * kTrailCount + (b1 - 0x40)];
+        if (c) {
+          *o++ = c;
+          pos += 2;
+          continue;
+        }
+      }
     }
     const Decoded d = DecodeOne(t, text, pos);
     if (d.code_point >= 0x10000) {
       const char32_t v = d.code_point - 0x10000;
-      out += static_cast<char16_t>(0xD800 + (v >> 10));
-      out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+      *o++ = static_cast<char16_t>(0xD800 + (v >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
     } else {
-      out += static_cast<char16_t>(d.code_point);
+      *o++ = static_cast<char16_t>(d.code_point);
     }
     pos += d.length;
   }
+  out.resize(o - out.data());
   return out;
 }
 
 std::string Utf16ToGb18030(std::u16string_view text) {
   const Tables& t = GetTables();
-  std::string out;
-  out.reserve(text.size() * 2);
-  for (size_t i = 0; i < text.size(); ++i) {
+  // At most four bytes per unit, and a surrogate pair is two units.
+  std::string out(text.size() * 4, '\0');
+  char* o = out.data();
+  const size_t n = text.size();
+  auto four = [&](uint32_t index) {
+    o[3] = static_cast<char>(0x30 + index % 10);
+    index /= 10;
+    o[2] = static_cast<char>(0x81 + index % 126);
+    index /= 126;
+    o[1] = static_cast<char>(0x30 + index % 10);
+    o[0] = static_cast<char>(0x81 + index / 10);
+    o += 4;
+  };
+  for (size_t i = 0; i < n; ++i) {
     const char16_t u = text[i];
     if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-               text[i + 1] <= 0xDFFF) {
-      Encode(t, out, 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      *o++ = static_cast<char>(u);
+    } else if (u < 0xD800 || u > 0xDFFF) {
+      const uint32_t e = t.encode[u];
+      if (e & 0x80000000u) {
+        four(e & 0x7FFFFFFFu);
+      } else if (e) {
+        *o++ = static_cast<char>(e >> 8);
+        *o++ = static_cast<char>(e & 0xFF);
+      } else {
+        *o++ = '?';
+      }
+    } else if (u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      four(kSupplementaryBase + (((u - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
       ++i;
     } else if (u >= 0xDC80 && u <= 0xDCFF) {
-      out += static_cast<char>(u - 0xDC00);  // a byte that was no character
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      out += '?';
+      *o++ = static_cast<char>(u - 0xDC00);  // a byte that was no character
     } else {
-      Encode(t, out, u);
+      *o++ = '?';
     }
   }
+  out.resize(o - out.data());
   return out;
 }
 

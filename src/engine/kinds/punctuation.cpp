@@ -1,9 +1,175 @@
 #include "engine/kinds/punctuation.h"
 
+#include <optional>
+#include <vector>
+
+#include "engine/replace_pairs.h"
+#include "engine/text.h"
+#include "platform/gb18030.h"
+
 namespace paiban::engine::punctuation {
+namespace {
 
-void Prepare(FunctionItem&) {}
+struct Constants {
+  // A full stop between digits is a decimal point, not the end of a sentence:
+  // it waits behind "⊥" while the punctuation converts.
+  std::string digit_dot = platform::Gb("(\\d+)([\\.．])(\\d+)");
+  std::string digit_dot_template = platform::Gb("$1⊥$3");
+  std::string digit_mark = platform::Gb("(\\d+)⊥(\\d+)");
+  std::string double_quote_template = platform::Gb("“$1”");
+  std::string single_quote_template = platform::Gb("‘$1’");
+  std::string to_chinese_sources = platform::Gb(",|.|;|:|?|!|．");
+  std::string to_chinese_targets = platform::Gb("，|。|；|：|？|！|。");
+  std::string to_english_sources = platform::Gb("，|。|；|：|？|！|‘|’|“|”");
+  std::string to_english_targets = ",|.|;|:|?|!|'|'|\"|\"";
+  std::string repeated = platform::Gb("!?,。！？，；;");
+  std::string tag_placeholder = platform::Gb("tag标签占位符tag");
+};
 
-std::string Apply(FunctionItem&, std::string text, KindContext&) { return text; }
+const Constants& K() {
+  static const Constants constants;
+  return constants;
+}
+
+constexpr std::string_view kDoubleQuote = "\"([^\"]+)\"";
+constexpr std::string_view kSingleQuote = "'([^']+)'";
+
+// The extra lists hold "|" and one character per entry. They are read by
+// characters rather than split at "|", so that "|" itself can be one of the
+// further punctuation marks without shifting every later pair.
+struct Pair {
+  std::string_view from;
+  std::string_view to;
+};
+
+std::string_view EntryAt(std::string_view list, size_t& pos) {
+  if (pos >= list.size()) return {};
+  const size_t start = pos + 1;  // past the "|"
+  if (start >= list.size()) {
+    pos = list.size();
+    return {};
+  }
+  pos = NextChar(list, start, LineBreaks::AsOne);
+  return list.substr(start, pos - start);
+}
+
+std::vector<Pair> ExtraPairs(const PunctuationBlock& b) {
+  std::vector<Pair> pairs;
+  size_t s = 0, t = 0;
+  while (s < b.extra_sources.size() && t < b.extra_targets.size()) {
+    const std::string_view from = EntryAt(b.extra_sources, s);
+    const std::string_view to = EntryAt(b.extra_targets, t);
+    if (!from.empty()) pairs.push_back({from, to});
+  }
+  return pairs;
+}
+
+// Replaces outside the occurrences of `placeholder` only. A further mark that
+// is a letter of the tag placeholder ("a", "T") would otherwise break the
+// placeholders, and the tags behind them would be lost.
+std::string ReplaceAround(std::string_view text, std::string_view placeholder, Pair pair) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0;;) {
+    const std::optional<size_t> at = FindText(text, placeholder, Case::Sensitive, pos);
+    const size_t end = at ? *at : text.size();
+    out += ReplaceText(text.substr(pos, end - pos), pair.from, pair.to, 0, Case::Insensitive);
+    if (!at) break;
+    out += placeholder;
+    pos = end + placeholder.size();
+  }
+  return out;
+}
+
+// The further marks, pair after pair, on the result of the built-in lists, as
+// one list of pairs would have them: letter case ignored, every occurrence.
+std::string ReplaceExtras(std::string text, const PunctuationBlock& b, std::string_view placeholder) {
+  for (const Pair& pair : ExtraPairs(b)) {
+    if (!placeholder.empty() && FindText(placeholder, pair.from, Case::Insensitive)) {
+      text = ReplaceAround(text, placeholder, pair);
+    } else {
+      text = ReplaceText(text, pair.from, pair.to, 0, Case::Insensitive);
+    }
+  }
+  return text;
+}
+
+std::string ToChinese(PunctuationBlock& b, std::string text, KindContext& context) {
+  const Constants& k = K();
+  text = context.tags.HideTags(text, k.tag_placeholder, TagFate::Keep);
+  text = b.digit_dot_regex.Replace(text, k.digit_dot_template);
+  text = ReplacePairs(text, k.to_chinese_sources, k.to_chinese_targets);
+  text = ReplaceExtras(std::move(text), b, k.tag_placeholder);
+  text = b.digit_mark_regex.Replace(text, "$1.$2");
+  text = b.double_quote_regex.Replace(text, k.double_quote_template);
+  text = b.single_quote_regex.Replace(text, k.single_quote_template);
+  return context.tags.RestoreTags(text);
+}
+
+std::string ToEnglish(PunctuationBlock& b, std::string text) {
+  const Constants& k = K();
+  text = ReplacePairs(text, k.to_english_sources, k.to_english_targets);
+  return ReplaceExtras(std::move(text), b, {});
+}
+
+// Each run of two or more marks becomes its first mark. Replacing, run after
+// run, the first occurrence of the run in the text as it stands finds the run
+// itself: runs are maximal, so what comes before holds single marks only. One
+// scan onwards from the last run therefore gives the same text in linear time.
+std::string CollapseRepeats(PunctuationBlock& b, std::string_view text) {
+  const int count = b.repeat_regex.Execute(text);
+  if (count == 0) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;
+  for (int i = 1; i <= count; ++i) {
+    const std::string run = b.repeat_regex.MatchText(i);
+    const std::optional<size_t> at = FindText(text, run, Case::Sensitive, copied);
+    if (!at) continue;
+    out.append(text.substr(copied, *at - copied));
+    out.append(LeftChars(run, 1));
+    copied = *at + run.size();
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
+}  // namespace
+
+void Prepare(FunctionItem& item) {
+  PunctuationBlock& b = item.punctuation;
+  const Constants& k = K();
+  b.extra_sources.clear();
+  b.extra_targets.clear();
+  if (b.mode == 0) {
+    b.digit_dot_regex.SetPattern(k.digit_dot);
+    b.digit_mark_regex.SetPattern(k.digit_mark);
+    b.double_quote_regex.SetPattern(kDoubleQuote);
+    b.single_quote_regex.SetPattern(kSingleQuote);
+  }
+  if (b.mode == 2) b.repeat_regex.SetPattern("[" + RegexWrapper::EscapePattern(k.repeated) + "]{2,}");
+  if (b.mode == 0 || b.mode == 1) {
+    const std::string_view more = b.more;
+    for (size_t pos = 0; pos < more.size();) {
+      const size_t next = NextChar(more, pos, LineBreaks::AsOne);
+      const std::string_view c = more.substr(pos, next - pos);
+      b.extra_sources += '|';
+      b.extra_sources += c;
+      b.extra_targets += '|';
+      b.extra_targets += b.mode == 0 ? FullWidth(c) : HalfWidth(c);
+      pos = next;
+    }
+  }
+}
+
+std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
+  PunctuationBlock& b = item.punctuation;
+  switch (b.mode) {
+    case 0: return ToChinese(b, std::move(text), context);
+    case 1: return ToEnglish(b, std::move(text));
+    case 2: return CollapseRepeats(b, text);
+    default: return text;
+  }
+}
 
 }  // namespace paiban::engine::punctuation

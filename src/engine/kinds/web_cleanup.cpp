@@ -1,9 +1,195 @@
 #include "engine/kinds/web_cleanup.h"
 
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/entities.h"
+#include "engine/replace_pairs.h"
+#include "engine/text.h"
+#include "platform/gb18030.h"
+
 namespace paiban::engine::web_cleanup {
+namespace {
 
-void Prepare(FunctionItem&) {}
+// A tag name is an ASCII letter followed by letters and digits ("h1", "tbody").
+// Whatever else a list holds (blanks, stray digits, punctuation, other
+// separators) belongs to no name and is dropped, so that it can never become
+// a piece of pattern of its own, such as a bare "1" that deletes every digit 1.
+constexpr std::string_view kTagNamePattern = "[a-zA-Z][a-zA-Z0-9]*";
 
-std::string Apply(FunctionItem&, std::string text, KindContext&) { return text; }
+// "$1" stands for the tag name. Names hold only letters and digits, so they
+// need no escaping inside a pattern.
+constexpr std::string_view kElementTemplate = "<$1\\b[\\s\\S]*?>[\\s\\S]*?</$1>";
+constexpr std::string_view kKeepTemplate = "</$1>|<$1>|<$1 ";
+constexpr std::string_view kListedTemplate = "</$1>|<$1\\b[\\s\\S]*?>";
+
+// Deleting every tag would run paragraphs together, so a line break goes in
+// front of the paragraph and line-break tags first. "<p" also catches "<pre".
+constexpr std::string_view kBreakSources = "<p|</p>|<br>|</ br>|</br>";
+constexpr std::string_view kBreakTargets = "\r\n<p|\r\n</p>|\r\n<br>|\r\n</ br>|\r\n</br>";
+
+std::vector<std::string> TagNames(RegexWrapper& tag_name_regex, std::string_view list) {
+  std::vector<std::string> names;
+  const int count = tag_name_regex.Execute(list);
+  for (int i = 1; i <= count; ++i) names.push_back(tag_name_regex.MatchText(i));
+  return names;
+}
+
+// One template per name, joined by "|"; no names give the empty pattern.
+std::string DerivePattern(const std::vector<std::string>& names, std::string_view template_text) {
+  std::string pattern;
+  for (const std::string& name : names) {
+    if (!pattern.empty()) pattern += '|';
+    pattern += ReplaceText(template_text, "$1", name, 0, Case::Sensitive);
+  }
+  return pattern;
+}
+
+// The mark of the placeholders of kept tags, "⊥", and the marks that stand
+// in for it in a text that holds it.
+const std::array<std::string, 9>& Marks() {
+  static const std::array<std::string, 9> marks = {platform::Gb("⊥"), platform::Gb("※"), platform::Gb("¤"),
+                                                   platform::Gb("◎"), platform::Gb("§"), platform::Gb("〓"),
+                                                   platform::Gb("♂"), platform::Gb("♀"), platform::Gb("‖")};
+  return marks;
+}
+
+// "⊥1⊥|⊥2⊥|…|⊥n⊥", one per keep token.
+std::string PlaceholderList(size_t count) {
+  std::string list;
+  for (size_t i = 1; i <= count; ++i) {
+    if (i > 1) list += '|';
+    list += Marks()[0] + std::to_string(i) + Marks()[0];
+  }
+  return list;
+}
+
+// A mark for the placeholders of kept tags that the text does not hold, so
+// that every mark in the text belongs to a placeholder; none when the text
+// holds them all.
+const std::string* FreeMark(std::string_view text) {
+  for (const std::string& mark : Marks()) {
+    if (!FindText(text, mark, Case::Sensitive)) return &mark;
+  }
+  return nullptr;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, size_t at, std::string_view part) {
+  if (text.size() - at < part.size()) return false;
+  for (size_t i = 0; i < part.size(); ++i) {
+    char a = text[at + i], b = part[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// Puts "⊥k⊥" in place of every keep token k. Tokens start with "<" and hold
+// no other, so their occurrences never overlap: one pass, the first token in
+// list order winning at each "<", gives what one pass per token gives.
+std::string HideKeepTokens(std::string_view text, const std::vector<std::string_view>& tokens,
+                           const std::string& mark) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    size_t next = NextChar(text, pos);
+    bool hidden = false;
+    if (text[pos] == '<') {
+      for (size_t k = 0; k < tokens.size() && !hidden; ++k) {
+        if (StartsWithIgnoringCase(text, pos, tokens[k])) {
+          out += mark + std::to_string(k + 1) + mark;
+          next = pos + tokens[k].size();
+          hidden = true;
+        }
+      }
+    }
+    if (!hidden) out.append(text.substr(pos, next - pos));
+    pos = next;
+  }
+  return out;
+}
+
+// Reads the placeholders from the left as whole units, mark, number, mark.
+// Searching for each placeholder in turn instead would find "⊥1⊥" inside
+// "⊥2⊥1⊥1⊥", which is what "<p>1</p>" becomes, and break both tags.
+std::string RestoreKeepTokens(std::string_view text, const std::vector<std::string_view>& tokens,
+                              const std::string& mark) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t next = NextChar(text, pos);
+    if (text.compare(pos, mark.size(), mark) == 0) {
+      size_t end = pos + mark.size();
+      size_t number = 0;
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9' && number <= tokens.size()) {
+        number = number * 10 + static_cast<size_t>(text[end++] - '0');
+      }
+      if (number >= 1 && number <= tokens.size() && text.compare(end, mark.size(), mark) == 0) {
+        out.append(tokens[number - 1]);
+        pos = end + mark.size();
+        continue;
+      }
+    }
+    out.append(text.substr(pos, next - pos));
+    pos = next;
+  }
+  return out;
+}
+
+// Deletes every tag but the kept ones. A kept start tag with attributes
+// ("<p class=x>") survives: its "<p " is hidden, and what is left of it no
+// longer starts with "<".
+std::string DeleteTagsKeeping(std::string text, const WebCleanupBlock& b, TagProtector& tags) {
+  const std::vector<std::string_view> tokens = SplitText(b.kept_tags, "|");
+  const std::string* mark = FreeMark(text);
+  if (!mark) {  // a text that holds every mark: the plain list replacement
+    text = ReplacePairs(text, b.kept_tags, b.placeholders);
+    text = tags.HideTags(text, "", TagFate::Discard);
+    return ReplacePairs(text, b.placeholders, b.kept_tags);
+  }
+  text = HideKeepTokens(text, tokens, *mark);
+  text = tags.HideTags(text, "", TagFate::Discard);
+  return RestoreKeepTokens(text, tokens, *mark);
+}
+
+}  // namespace
+
+void Prepare(FunctionItem& item) {
+  WebCleanupBlock& b = item.web;
+  b.tag_name_regex.SetPattern(kTagNamePattern);
+  if (b.delete_elements) {
+    b.element_tags = DerivePattern(TagNames(b.tag_name_regex, b.element_tags), kElementTemplate);
+    b.element_regex.SetPattern(b.element_tags);
+  }
+  b.placeholders.clear();
+  if (b.delete_all && b.keep_some) {
+    b.kept_tags = DerivePattern(TagNames(b.tag_name_regex, b.kept_tags), kKeepTemplate);
+    if (!b.kept_tags.empty()) b.placeholders = PlaceholderList(CountOccurrences(b.kept_tags, "|") + 1);
+  } else {
+    b.kept_tags.clear();
+  }
+  if (b.delete_listed) {
+    b.listed_tag_regex.SetPattern(DerivePattern(TagNames(b.tag_name_regex, b.listed_tags), kListedTemplate));
+  }
+}
+
+std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
+  WebCleanupBlock& b = item.web;
+  // A wrapper never given a pattern (an empty list) leaves the text alone.
+  if (b.delete_elements) text = b.element_regex.Replace(text, "");
+  if (b.delete_listed) text = b.listed_tag_regex.Replace(text, "");
+  if (b.delete_all) {
+    if (!b.keep_some) text = ReplacePairs(text, kBreakSources, kBreakTargets);
+    if (b.kept_tags.empty()) {
+      text = context.tags.HideTags(text, "", TagFate::Discard);
+    } else {
+      text = DeleteTagsKeeping(std::move(text), b, context.tags);
+    }
+  }
+  if (b.decode_entities) text = DecodeEntities(text, EntitySteps::NamedAndNumeric);
+  return text;
+}
 
 }  // namespace paiban::engine::web_cleanup

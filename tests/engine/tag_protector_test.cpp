@@ -1,0 +1,65 @@
+#include "engine/tag_protector.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace paiban::engine {
+namespace {
+using testing::G;
+using testing::U;
+
+TEST(TagProtectorTest, HidesOnlyBracketsWithNoOtherBracketBetween) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* hidden;
+  } cases[] = {
+      {"two tags", "a<b>c<d>e", "a#c#e"},
+      {"a lone > before a tag", "x > y <p>", "x > y #"},
+      {"an unclosed < before a tag", "<a <b>", "<a #"},
+      {"a > after a tag", "<a>b>", "#b>"},
+      {"spaces inside a tag", "a < b > c", "a # c"},
+      {"no closing bracket", "a < b", "a < b"},
+      {"attributes", "<p class=\"x\">中文</p>", "#中文#"},
+      {"no tags", "中文", "中文"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TagProtector p;
+    const std::string hidden = p.HideTags(G(c.text), "#", TagFate::Keep);
+    EXPECT_EQ(U(hidden), c.hidden);
+    EXPECT_EQ(U(p.RestoreTags(hidden)), c.text);
+  }
+}
+
+TEST(TagProtectorTest, DiscardWithTheDefaultPlaceholderDeletesTags) {
+  TagProtector p;
+  EXPECT_EQ(p.HideTags("<p>Hello</p>", "", TagFate::Discard), "Hello");
+  const std::string ff(TagProtector::DefaultPlaceholder());
+  EXPECT_EQ(p.HideTags("a" + ff + "b<i>c", "", TagFate::Discard), "abc");
+}
+
+TEST(TagProtectorTest, RestoreFillsPlaceholdersFromTheEnd) {
+  TagProtector p;
+  const std::string hidden = p.HideTags("<a>1<b>2<c>", "#", TagFate::Keep);
+  ASSERT_EQ(hidden, "#1#2#");
+  // One placeholder lost: the tags still go to the remaining ones from the
+  // end, last tag first; the first tag is dropped.
+  EXPECT_EQ(p.RestoreTags("1#2#"), "1<b>2<c>");
+  // A placeholder the text held before receives a tag too.
+  EXPECT_EQ(p.RestoreTags("##1#2#"), "#<a>1<b>2<c>");
+  EXPECT_EQ(p.RestoreTags("none"), "none");
+}
+
+TEST(TagProtectorTest, PlaceholdersOfDoubleByteCharactersAreFoundWhole) {
+  TagProtector p;
+  const std::string placeholder = G("【】【柘沐】【】");
+  const std::string hidden = p.HideTags(G("a<b>中<i>"), placeholder, TagFate::Keep);
+  EXPECT_EQ(U(hidden), "a【】【柘沐】【】中【】【柘沐】【】");
+  EXPECT_EQ(U(p.RestoreTags(hidden)), "a<b>中<i>");
+}
+
+}  // namespace
+}  // namespace paiban::engine
