@@ -73,7 +73,7 @@ void ShowParam(Controls& controls, const ParamSpec& param, const ParamValue& val
     }
     case Way::Separator: {
       if (screen.radios.size() < 2) return;
-      const std::string separator = AsText(value);
+      const std::string& separator = AsText(value);
       controls.SetTicked(screen.radios[0].control, separator == kLineBreak);
       if (controls.Ticked(screen.radios[0].control)) {
         controls.SetTicked(screen.radios[1].control, false);

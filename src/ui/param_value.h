@@ -23,9 +23,11 @@ inline bool AsBool(const engine::ParamValue& value) {
   return false;
 }
 
-inline std::string AsText(const engine::ParamValue& value) {
+// The text a value holds, without copying it; the empty text for a number or flag.
+inline const std::string& AsText(const engine::ParamValue& value) {
+  static const std::string kNone;
   if (const std::string* s = std::get_if<std::string>(&value)) return *s;
-  return {};
+  return kNone;
 }
 
 // A stored number as a whole number: truncated toward zero, held to the int
