@@ -52,8 +52,12 @@ TEST(ControlCatalogueTest, TabPagesAreTheKindNamesAndEveryParentExists) {
     for (const ControlSpec& control : window.controls) {
       SCOPED_TRACE(std::string(control.name));
       EXPECT_TRUE(names.insert(control.name).second) << "names are unique within a window";
-      if (!control.parent.empty()) EXPECT_NE(FindControl(window.name, control.parent), nullptr);
-      if (control.page >= 0) EXPECT_EQ(control.parent, "选择夹");
+      if (!control.parent.empty()) {
+        EXPECT_NE(FindControl(window.name, control.parent), nullptr);
+      }
+      if (control.page >= 0) {
+        EXPECT_EQ(control.parent, "选择夹");
+      }
     }
   }
   // The dialog and the main window both have a paste button, each its own.
