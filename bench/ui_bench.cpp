@@ -1,6 +1,6 @@
 // The window logic where sizes grow: importing files into the text-input
-// dialog and carrying a keyword list between item and screen (1 MB and 16 MB,
-// which must cost about 16 times as much), and saving and loading a pipeline
+// dialog and carrying a keyword list between item and screen (1, 16 and 64
+// MB, which must grow with the size), and saving and loading a pipeline
 // of 10 and 100 items into a settings file.
 
 #include <benchmark/benchmark.h>
@@ -126,8 +126,10 @@ void BM_LoadPipeline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_ImportFileContents)->Arg(kMiB)->Arg(16 * kMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeywordListThroughTheScreen)->Arg(kMiB)->Arg(16 * kMiB)->Unit(benchmark::kMillisecond);
+// 1 MB fits the processor's caches and 16 MB does not; 64 MB shows the
+// growth beyond them.
+BENCHMARK(BM_ImportFileContents)->Arg(kMiB)->Arg(16 * kMiB)->Arg(64 * kMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeywordListThroughTheScreen)->Arg(kMiB)->Arg(16 * kMiB)->Arg(64 * kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePipeline)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPipeline)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
