@@ -72,7 +72,8 @@ void BM_KeywordListThroughTheScreen(benchmark::State& state) {
   std::string list = ChineseProse(state.range(0));
   screen.SetTag("按钮输入关键词列表", list);
   for (auto _ : state) {
-    engine::FunctionItem item = ui::BuildItemFromScreen(screen, engine::Kind::KeywordInsertion, ui::EnabledFrom::One);
+    engine::FunctionItem item =
+        ui::BuildItemFromScreen(screen, engine::Kind::KeywordInsertion, ui::EnabledFrom::One);
     ui::ShowItemOnScreen(screen, item, ui::SwitchPage::No);
     benchmark::DoNotOptimize(item);
   }
@@ -129,7 +130,11 @@ void BM_LoadPipeline(benchmark::State& state) {
 // 1 MB fits the processor's caches and 16 MB does not; 64 MB shows the
 // growth beyond them.
 BENCHMARK(BM_ImportFileContents)->Arg(kMiB)->Arg(16 * kMiB)->Arg(64 * kMiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeywordListThroughTheScreen)->Arg(kMiB)->Arg(16 * kMiB)->Arg(64 * kMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeywordListThroughTheScreen)
+    ->Arg(kMiB)
+    ->Arg(16 * kMiB)
+    ->Arg(64 * kMiB)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePipeline)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPipeline)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

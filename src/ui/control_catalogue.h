@@ -16,7 +16,7 @@ inline constexpr std::string_view kMainWindow = "窗口主界面";
 inline constexpr std::string_view kTextInputWindow = "窗口文本输入";
 
 enum class ControlKind {
-  PictureBox,        // a picture; with an action, a picture button
+  PictureBox,  // a picture; with an action, a picture button
   Label,
   TransparentLabel,  // drawn over another control
   Hyperlink,         // its tag is the target address, when it has one
@@ -24,14 +24,14 @@ enum class ControlKind {
   CheckBox,
   RadioButton,
   EditBox,
-  ComboBox,          // a drop-down list; items are its entries
-  CheckedListBox,    // a list box with a check mark per entry
+  ComboBox,        // a drop-down list; items are its entries
+  CheckedListBox,  // a list box with a check mark per entry
   Button,
   GroupBox,
-  Frame,             // a borderless strip that holds other controls
+  Frame,  // a borderless strip that holds other controls
   ProgressBar,
-  Timer,             // no geometry; `period` in milliseconds
-  FileDialog,        // no geometry; configured where it is shown
+  Timer,       // no geometry; `period` in milliseconds
+  FileDialog,  // no geometry; configured where it is shown
 };
 
 enum class ScrollBars { None, Vertical, Both };

@@ -19,7 +19,9 @@ constexpr std::string_view kKeywordOpen = "【关键词";
 constexpr std::string_view kKeywordClose = "】";
 constexpr int kDesignKeywords = 333;
 
-constexpr size_t DecimalDigits(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
+constexpr size_t DecimalDigits(int n) {
+  return n < 10 ? 1 : n < 100 ? 2 : 3;
+}
 
 constexpr size_t KeywordListSize() {
   size_t size = 0;
@@ -40,7 +42,8 @@ constexpr auto kKeywordListBytes = [] {
     put(kKeywordOpen);
     char digits[3] = {};
     size_t n = DecimalDigits(i);
-    for (int v = i, k = static_cast<int>(n) - 1; k >= 0; --k, v /= 10) digits[k] = static_cast<char>('0' + v % 10);
+    for (int v = i, k = static_cast<int>(n) - 1; k >= 0; --k, v /= 10)
+      digits[k] = static_cast<char>('0' + v % 10);
     put(std::string_view(digits, n));
     put(kKeywordClose);
     if (i < kDesignKeywords) put("\r\n");
@@ -79,7 +82,7 @@ constexpr std::string_view kTab = "选择夹";
 constexpr std::string_view kPreview = "分组框3";
 constexpr std::string_view kToolbar = "图片框15";
 
-constexpr std::string_view kPages[] = {"网页处理", "文本替换", "空行空格缩进", "转换字符", "行首尾插入",
+constexpr std::string_view kPages[] = {"网页处理", "文本替换", "空行空格缩进", "转换字符",   "行首尾插入",
                                        "标点转换", "删除字符", "去重打乱",     "关键词插入", "插入"};
 constexpr std::string_view kEncodings[] = {"原编码保存", "ANSI", "UTF-8", "Unicode", "UnicodeBE"};
 constexpr std::string_view kCallOrders[] = {"不重复随机", "自然随机", "顺序调用"};
@@ -98,6 +101,8 @@ enum Group : int {
   kWhere,
 };
 
+// One control per row reads as the table it is.
+// clang-format off
 constexpr ControlSpec kMainControls[] = {
     // Toolbar strip.
     {.name = "图片框15", .kind = K::PictureBox, .geometry = {0, 0, 1000, 88}},
@@ -378,11 +383,13 @@ constexpr ControlSpec kMainControls[] = {
     {.name = "编辑框插入内容", .kind = K::EditBox, .parent = kTab, .page = 9, .geometry = {76, 42, 612, 86},
      .caption = "要插入的内容", .multiline = true, .scroll_bars = S::Vertical},
 };
+// clang-format on
 
 // --- the text-input dialog ---
 
 constexpr std::string_view kStrip = "外形框";
 
+// clang-format off
 constexpr ControlSpec kTextInputControls[] = {
     {.name = "编辑框提示", .kind = K::EditBox, .geometry = {13, 8, 395, 33}, .multiline = true, .border = false},
     {.name = "编辑框正文", .kind = K::EditBox, .geometry = {5, 56, 411, 168}, .multiline = true,
@@ -398,16 +405,21 @@ constexpr ControlSpec kTextInputControls[] = {
     {.name = "按钮确定", .kind = K::Button, .geometry = {351, 328, 64, 24}, .caption = "确定"},
     {.name = "按钮取消", .kind = K::Button, .geometry = {414, 328, 64, 24}, .caption = "取消"},
 };
+// clang-format on
 
 constexpr WindowSpec kWindows[] = {
-    {kMainWindow, "柘沐·多功能批量排版 v1.21 - 多功能一键排版的站长必备新型文本批处理工具", {50, 50, 1000, 758},
+    {kMainWindow,
+     "柘沐·多功能批量排版 v1.21 - 多功能一键排版的站长必备新型文本批处理工具",
+     {50, 50, 1000, 758},
      kMainControls},
     {kTextInputWindow, "柘沐：", {0, 0, 495, 393}, kTextInputControls},
 };
 
 }  // namespace
 
-std::span<const WindowSpec> Windows() { return kWindows; }
+std::span<const WindowSpec> Windows() {
+  return kWindows;
+}
 
 const WindowSpec* FindWindow(std::string_view window) {
   for (const WindowSpec& spec : kWindows) {
@@ -425,7 +437,11 @@ const ControlSpec* FindControl(std::string_view window, std::string_view name) {
   return nullptr;
 }
 
-std::string_view DesignKeywordList() { return kKeywordList; }
-std::string_view DesignTestText() { return kTestText; }
+std::string_view DesignKeywordList() {
+  return kKeywordList;
+}
+std::string_view DesignTestText() {
+  return kTestText;
+}
 
 }  // namespace paiban::ui

@@ -185,7 +185,8 @@ class Controls {
 
   // Dialogs. Cancelling gives an empty list or no path.
   virtual Answer ShowMessage(const Message& message) = 0;
-  virtual std::vector<std::filesystem::path> ChooseFilesToOpen(const FileDialog& dialog, Selection selection) = 0;
+  virtual std::vector<std::filesystem::path> ChooseFilesToOpen(const FileDialog& dialog,
+                                                               Selection selection) = 0;
   virtual std::optional<std::filesystem::path> ChooseFileToSave(const FileDialog& dialog) = 0;
   // The path the user typed or picked, untrimmed; none when cancelled.
   virtual std::optional<std::string> ChooseFolder(const FolderDialog& dialog) = 0;

@@ -51,7 +51,8 @@ constexpr std::string_view kRegexModeOnly[] = {"选择框全局匹配"};
 constexpr Term kBlankLinesOff[] = {{"选择框空行处理", T::Unticked}};
 constexpr std::string_view kBlankLineRadios[] = {"单选框删除空行", "单选框插入空行", "单选框间隔一行"};
 constexpr Term kBlanksOff[] = {{"选择框空格处理", T::Unticked}};
-constexpr std::string_view kBlankRadios[] = {"单选框行首空", "单选框行尾空", "单选框行首尾空", "单选框全部空"};
+constexpr std::string_view kBlankRadios[] = {"单选框行首空", "单选框行尾空", "单选框行首尾空",
+                                             "单选框全部空"};
 constexpr Term kIndentOff[] = {{"选择框缩进处理", T::Unticked}};
 constexpr std::string_view kIndentRadios[] = {"单选框tab符", "单选框2空格", "单选框4空格", "单选框n空格"};
 constexpr Term kNoWidthIndent[] = {{"单选框n空格", T::Unticked}, {"单选框n空格", T::Disabled}};
@@ -116,12 +117,13 @@ constexpr Rule kRules[] = {
 };
 
 constexpr std::string_view kRuleBearers[] = {
-    "选择框删除指定标签", "选择框删除所有标签", "选择框保留标签",   "选择框删除标签区间", "选择框使用正则替换",
-    "选择框空行处理",     "选择框空格处理",     "选择框缩进处理",   "单选框tab符",        "单选框2空格",
-    "单选框4空格",        "单选框n空格",        "选择框转换汉字",   "选择框转换字母",     "选择框转换字节",
-    "单选框删除多余标点", "选择框删除数字",     "选择框删除连续数字", "选择框删除其他",   "单选框换行",
-    "单选框自己输入",     "单选框全文随机",     "单选框每隔字数",   "单选框文件头部",     "单选框文件尾部",
-    "单选框指定位置",     "单选框指定字符前",   "单选框指定字符后",
+    "选择框删除指定标签", "选择框删除所有标签", "选择框保留标签",   "选择框删除标签区间",
+    "选择框使用正则替换", "选择框空行处理",     "选择框空格处理",   "选择框缩进处理",
+    "单选框tab符",        "单选框2空格",        "单选框4空格",      "单选框n空格",
+    "选择框转换汉字",     "选择框转换字母",     "选择框转换字节",   "单选框删除多余标点",
+    "选择框删除数字",     "选择框删除连续数字", "选择框删除其他",   "单选框换行",
+    "单选框自己输入",     "单选框全文随机",     "单选框每隔字数",   "单选框文件头部",
+    "单选框文件尾部",     "单选框指定位置",     "单选框指定字符前", "单选框指定字符后",
 };
 
 bool Holds(const Controls& controls, const Term& term) {

@@ -77,7 +77,8 @@ void FunctionList::Delete() {
 }
 
 void FunctionList::ClearAll() {
-  const Message question{platform::Gb("信息："), platform::Gb("确定要清空所有已添加的功能吗？"), Buttons::OkCancel};
+  const Message question{platform::Gb("信息："), platform::Gb("确定要清空所有已添加的功能吗？"),
+                         Buttons::OkCancel};
   if (controls_.ShowMessage(question) == Answer::Ok) Clear();
 }
 

@@ -18,12 +18,12 @@ class FunctionList {
   FunctionList(Controls& controls, std::vector<engine::FunctionItem>& pipeline)
       : controls_(controls), pipeline_(pipeline) {}
 
-  void Add();           // 按钮添加
-  void Modify();        // 按钮修改
-  void Delete();        // 按钮删除
-  void ClearAll();      // right button pressed on 按钮删除
-  void MoveUp();        // 按钮上移
-  void MoveDown();      // 按钮下移
+  void Add();       // 按钮添加
+  void Modify();    // 按钮修改
+  void Delete();    // 按钮删除
+  void ClearAll();  // right button pressed on 按钮删除
+  void MoveUp();    // 按钮上移
+  void MoveDown();  // 按钮下移
   void EntrySelected();
   void EntryDoubleClicked();
 

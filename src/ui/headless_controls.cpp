@@ -9,7 +9,8 @@ namespace paiban::ui {
 namespace {
 
 bool HasEntries(ControlKind kind) {
-  return kind == ControlKind::CheckedListBox || kind == ControlKind::ComboBox || kind == ControlKind::TabControl;
+  return kind == ControlKind::CheckedListBox || kind == ControlKind::ComboBox ||
+         kind == ControlKind::TabControl;
 }
 
 // The answer a user gives who closes a message box without choosing.
@@ -285,7 +286,8 @@ void HeadlessControls::SetTicked(std::string_view name, bool ticked) {
   if (!s) return;
   if (ticked && s->spec->kind == ControlKind::RadioButton && s->spec->group != 0) {
     for (auto& [other_name, other] : controls_) {
-      if (other.spec->kind == ControlKind::RadioButton && other.spec->group == s->spec->group) other.ticked = false;
+      if (other.spec->kind == ControlKind::RadioButton && other.spec->group == s->spec->group)
+        other.ticked = false;
     }
   }
   s->ticked = ticked;

@@ -83,8 +83,8 @@ class HeadlessControls final : public Controls {
   bool ToggleEntryCheck(std::string_view list, int index);
   bool SelectPage(std::string_view tab, int index);
   bool TimerTick(std::string_view timer);
-  void Resize(int width, int height);  // the frame
-  bool RequestClose();  // true when the window closed
+  void Resize(int width, int height);                    // the frame
+  bool RequestClose();                                   // true when the window closed
   void ScrollBy(std::string_view name, int dx, int dy);  // by the control's scroll bars
 
   // --- The script.
@@ -154,7 +154,8 @@ class HeadlessControls final : public Controls {
   void SetTimerPeriod(std::string_view name, int milliseconds) override;
   int TimerPeriod(std::string_view name) const override;
   Answer ShowMessage(const Message& message) override;
-  std::vector<std::filesystem::path> ChooseFilesToOpen(const FileDialog& dialog, Selection selection) override;
+  std::vector<std::filesystem::path> ChooseFilesToOpen(const FileDialog& dialog,
+                                                       Selection selection) override;
   std::optional<std::filesystem::path> ChooseFileToSave(const FileDialog& dialog) override;
   std::optional<std::string> ChooseFolder(const FolderDialog& dialog) override;
   void ShowModal(std::string_view window, DialogLogic& logic, DialogOwner owner) override;

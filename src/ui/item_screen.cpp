@@ -89,7 +89,8 @@ void ShowParam(Controls& controls, const ParamSpec& param, const ParamValue& val
       // A stored index the drop-down does not have leaves its choice alone
       // rather than leaving it with none.
       const int index = AsInt(value);
-      if (index >= 0 && index < controls.EntryCount(screen.control)) controls.SetCurrentIndex(screen.control, index);
+      if (index >= 0 && index < controls.EntryCount(screen.control))
+        controls.SetCurrentIndex(screen.control, index);
       return;
     }
   }

@@ -26,7 +26,7 @@ struct PasteButton {
   std::string_view box;
 };
 constexpr PasteButton kPasteButtons[] = {
-    {"按钮2", "编辑框欲替换"}, {"按钮3", "编辑框替换为"}, {"按钮4", "编辑框行首"},
+    {"按钮2", "编辑框欲替换"}, {"按钮3", "编辑框替换为"},      {"按钮4", "编辑框行首"},
     {"按钮5", "编辑框行尾"},   {"按钮粘贴", "编辑框测试内容"},
 };
 
@@ -35,7 +35,8 @@ struct LinkedPicture {
   std::string_view picture;
   std::string_view link;
 };
-constexpr LinkedPicture kLinkedPictures[] = {{"图片框软件主页", "链接软件主页"}, {"图片框联络号", "链接联络号"}};
+constexpr LinkedPicture kLinkedPictures[] = {{"图片框软件主页", "链接软件主页"},
+                                             {"图片框联络号", "链接联络号"}};
 
 bool IsBatchButton(std::string_view name) {
   return name == "按钮批量处理" || name == "按钮批量处理文件夹" || name == "按钮预览一篇";
@@ -49,7 +50,9 @@ MainWindow::MainWindow(Controls& controls, settings::SettingsFile& settings)
 }
 
 // The settings file may outlive the window; it must not call a host that is gone.
-MainWindow::~MainWindow() { settings_.SetHost(nullptr); }
+MainWindow::~MainWindow() {
+  settings_.SetHost(nullptr);
+}
 
 engine::PipelineSwitch MainWindow::pipeline_switch() const {
   return controls_.Ticked("选择框启用功能组") ? engine::PipelineSwitch::On : engine::PipelineSwitch::Off;
@@ -59,7 +62,9 @@ engine::FunctionItem MainWindow::CurrentPageItem() const {
   return BuildCurrentPageItem(controls_, EnabledFrom::One);
 }
 
-bool MainWindow::SaveSettings() { return store_.SaveAll(settings_); }
+bool MainWindow::SaveSettings() {
+  return store_.SaveAll(settings_);
+}
 
 // "Saved" is said only when the file holds what was saved.
 void MainWindow::SaveSettingsWithMessage() {
@@ -199,7 +204,8 @@ void MainWindow::MoveBanner() {
     if (banner.right() > controls_.ClientArea("").width - kBannerRightGap) banner_moves_left_ = true;
   } else {
     banner.left -= 1;
-    if (banner.left < controls_.GeometryOf("图片框联络号").right() + kBannerLeftGap) banner_moves_left_ = false;
+    if (banner.left < controls_.GeometryOf("图片框联络号").right() + kBannerLeftGap)
+      banner_moves_left_ = false;
   }
   controls_.SetGeometry(kBanner, banner);
 }

@@ -35,7 +35,8 @@ std::string AsStoredText(std::string bytes) {
   return bytes;
 }
 
-ParamValue ReadValue(SettingsFile& file, const ParamSpec& param, const std::string& key, const ParamValue& def) {
+ParamValue ReadValue(SettingsFile& file, const ParamSpec& param, const std::string& key,
+                     const ParamValue& def) {
   switch (param.type) {
     case ParamType::Flag: return file.ReadFlag(key, AsBool(def));
     case ParamType::Number: return WholeNumber(file.ReadNumber(key, AsInt(def)));
@@ -57,9 +58,13 @@ bool WriteValue(SettingsFile& file, const ParamSpec& param, const std::string& k
   return true;
 }
 
-std::string Prefix(int step) { return std::to_string(step) + "_"; }
+std::string Prefix(int step) {
+  return std::to_string(step) + "_";
+}
 
-std::string PathText(const std::filesystem::path& path) { return platform::Utf8ToGb18030(path.string()); }
+std::string PathText(const std::filesystem::path& path) {
+  return platform::Utf8ToGb18030(path.string());
+}
 
 Message Plain(std::string text, Icon icon = Icon::None) {
   return {platform::Gb("信息："), std::move(text), Buttons::Ok, icon};
@@ -93,13 +98,15 @@ void PipelineStore::LoadMainSettings(SettingsFile& file) {
   file.SetSection(kMainSection);
   const int encoding = WholeNumber(file.ReadNumber("输出编码", controls_.CurrentIndex(kEncodingBox)));
   // An index the drop-down does not have would leave no encoding chosen.
-  if (encoding >= 0 && encoding < controls_.EntryCount(kEncodingBox)) controls_.SetCurrentIndex(kEncodingBox, encoding);
+  if (encoding >= 0 && encoding < controls_.EntryCount(kEncodingBox))
+    controls_.SetCurrentIndex(kEncodingBox, encoding);
   controls_.SetText("编辑框过滤", file.ReadText("文件过滤", controls_.Text("编辑框过滤")));
   controls_.SetText(kTestBox, AsStoredText(file.ReadSideFile("测试内容", controls_.Text(kTestBox))));
   ControlsCheckBoxes boxes(controls_);
   file.RestoreCheckBox(boxes, "选择框随机一句改名");
   controls_.SetTag("按钮批量处理", file.ReadText("批量处理路径", controls_.Tag("按钮批量处理")));
-  controls_.SetTag("按钮批量处理文件夹", file.ReadText("批量处理文件夹", controls_.Tag("按钮批量处理文件夹")));
+  controls_.SetTag("按钮批量处理文件夹",
+                   file.ReadText("批量处理文件夹", controls_.Tag("按钮批量处理文件夹")));
 }
 
 void PipelineStore::SaveMainSettings(SettingsFile& file) {
@@ -236,9 +243,9 @@ void PipelineStore::Import() {
   // work alone and say why.
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    controls_.ShowMessage(Plain(platform::Gb("导入配置失败：") + PathText(path) +
-                                    platform::Gb("\r\n\r\n这个文件不存在或无法读取。"),
-                                Icon::Warning));
+    controls_.ShowMessage(Plain(
+        platform::Gb("导入配置失败：") + PathText(path) + platform::Gb("\r\n\r\n这个文件不存在或无法读取。"),
+        Icon::Warning));
     return;
   }
   SettingsFile file(&host_);

@@ -176,7 +176,8 @@ void TextInputDialog::OnClick(std::string_view name) {
 void TextInputDialog::ImportFiles(FileImport what) {
   const bool contents = what == FileImport::Contents;
   FileDialog chooser;
-  chooser.title = platform::Gb(contents ? "选择多个文件，将导入其文件内容" : "选择多个文件，将导入其文件路径");
+  chooser.title =
+      platform::Gb(contents ? "选择多个文件，将导入其文件内容" : "选择多个文件，将导入其文件路径");
   chooser.filter = platform::Gb("文本文本|*.txt;*.text;*.ini;*.htn;*.html|全部文件|*.*");
   const std::vector<std::filesystem::path> files = dialog_->ChooseFilesToOpen(chooser, Selection::Multiple);
   for (const std::filesystem::path& file : files) {

@@ -23,7 +23,7 @@ struct TextInputRequest {
   DialogOwner owner = DialogOwner::None;
   bool editable = false;  // false: a read-only viewer
   int input_mode = 0;
-  int width = 0;   // requested size of the text area; 0 keeps the design size
+  int width = 0;  // requested size of the text area; 0 keeps the design size
   int height = 0;
   bool scroll_bars = false;  // both scroll bars on the text
   int margin = 0;            // 0 or less: 5

@@ -45,7 +45,8 @@ TEST(ControlCatalogueTest, TabPagesAreTheKindNamesAndEveryParentExists) {
   const ControlSpec* tab = FindControl(kMainWindow, "选择夹");
   ASSERT_NE(tab, nullptr);
   ASSERT_EQ(tab->items.size(), static_cast<size_t>(engine::kKindCount));
-  for (engine::Kind kind : engine::kAllKinds) EXPECT_EQ(tab->items[engine::IndexOf(kind)], engine::SpecOf(kind).name);
+  for (engine::Kind kind : engine::kAllKinds)
+    EXPECT_EQ(tab->items[engine::IndexOf(kind)], engine::SpecOf(kind).name);
 
   for (const WindowSpec& window : Windows()) {
     std::set<std::string_view> names;
@@ -66,15 +67,34 @@ TEST(ControlCatalogueTest, TabPagesAreTheKindNamesAndEveryParentExists) {
 }
 
 TEST(ControlCatalogueTest, ControlsNamedByTheLogicExist) {
-  const char* const names[] = {"选择框删除其他", "单选框中到英", "单选框英到中", "编辑框测试内容", "编辑框预览内容",
-                               "按钮2", "按钮3", "按钮4", "按钮5", "按钮复制", "图片框官网", "时钟官网",
-                               "链接软件主页", "链接联络号", "按钮批量处理", "按钮批量处理文件夹", "组合框输出编码",
-                               "编辑框过滤", "选择框随机一句改名", "按钮输入关键词列表", "标签8", "标签16"};
+  const char* const names[] = {"选择框删除其他",
+                               "单选框中到英",
+                               "单选框英到中",
+                               "编辑框测试内容",
+                               "编辑框预览内容",
+                               "按钮2",
+                               "按钮3",
+                               "按钮4",
+                               "按钮5",
+                               "按钮复制",
+                               "图片框官网",
+                               "时钟官网",
+                               "链接软件主页",
+                               "链接联络号",
+                               "按钮批量处理",
+                               "按钮批量处理文件夹",
+                               "组合框输出编码",
+                               "编辑框过滤",
+                               "选择框随机一句改名",
+                               "按钮输入关键词列表",
+                               "标签8",
+                               "标签16"};
   for (const char* name : names) EXPECT_NE(FindControl(kMainWindow, name), nullptr) << name;
   for (const HelpMessage& help : HelpMessages()) EXPECT_NE(FindControl(kMainWindow, help.button), nullptr);
   for (const ControlSpec& control : FindWindow(kMainWindow)->controls) {
     if (BearsEnableRules(control.name)) {
-      EXPECT_TRUE(control.kind == ControlKind::CheckBox || control.kind == ControlKind::RadioButton) << control.name;
+      EXPECT_TRUE(control.kind == ControlKind::CheckBox || control.kind == ControlKind::RadioButton)
+          << control.name;
     }
   }
 }

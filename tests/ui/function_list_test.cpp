@@ -18,7 +18,8 @@ class FunctionListTest : public ::testing::Test {
   const std::vector<Message>& messages() { return w().desktop().messages; }
   std::vector<std::string> Entries() {
     std::vector<std::string> texts;
-    for (int i = 0; i < w().EntryCount(kFunctionList); ++i) texts.push_back(testing::U(w().EntryText(kFunctionList, i)));
+    for (int i = 0; i < w().EntryCount(kFunctionList); ++i)
+      texts.push_back(testing::U(w().EntryText(kFunctionList, i)));
     return texts;
   }
   // Adds the item of a page as the user does.
@@ -78,7 +79,8 @@ TEST_F(FunctionListTest, ModifyTurnsTheSelectedItemIntoTheShownPagesKindForASeco
   });
   w().Click("按钮修改");
   EXPECT_EQ(caption_during_wait, G("已修改"));
-  EXPECT_EQ(entries_during_wait, (std::vector<std::string>{"文本替换", "行首尾插入"})) << "replaced before the wait";
+  EXPECT_EQ(entries_during_wait, (std::vector<std::string>{"文本替换", "行首尾插入"}))
+      << "replaced before the wait";
   EXPECT_EQ(w().Text("按钮修改"), G("修改"));
   EXPECT_EQ(w().desktop().waited_ms, 1000);
   ASSERT_EQ(pipeline().size(), 2u);

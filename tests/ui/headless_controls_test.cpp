@@ -12,7 +12,9 @@ using testing::G;
 struct Recorder final : WindowEvents {
   void OnClick(std::string_view name) override { events.push_back("click " + std::string(name)); }
   void OnEntrySelected(std::string_view name) override { events.push_back("select " + std::string(name)); }
-  void OnEntryDoubleClicked(std::string_view name) override { events.push_back("double " + std::string(name)); }
+  void OnEntryDoubleClicked(std::string_view name) override {
+    events.push_back("double " + std::string(name));
+  }
   void OnTabChanged(std::string_view name) override { events.push_back("tab " + std::string(name)); }
   bool OnMayClose() override {
     events.push_back("may close");
@@ -83,8 +85,8 @@ TEST(HeadlessControlsTest, TheUserReachesOnlyWhatIsShownAndEnabled) {
   w.AddEntry("列表框", "a");
   EXPECT_TRUE(w.DoubleClickEntry("列表框", 0));
   EXPECT_FALSE(w.SelectEntry("列表框", 3));
-  EXPECT_EQ(events.events, (std::vector<std::string>{"tab 选择夹", "click 选择框使用正则替换", "select 列表框",
-                                                     "double 列表框"}));
+  EXPECT_EQ(events.events, (std::vector<std::string>{"tab 选择夹", "click 选择框使用正则替换",
+                                                     "select 列表框", "double 列表框"}));
 }
 
 TEST(HeadlessControlsTest, MessagesAreAnsweredFromTheScriptOrAsAUserClosingThem) {

@@ -22,7 +22,9 @@ const engine::ParamSpec& Param(Kind kind, std::string_view key) {
   return engine::SpecOf(kind).params[0];
 }
 
-ParamValue Value(const FunctionItem& item, Kind kind, std::string_view key) { return Param(kind, key).get(item); }
+ParamValue Value(const FunctionItem& item, Kind kind, std::string_view key) {
+  return Param(kind, key).get(item);
+}
 
 struct DesignRow {
   Kind kind;
@@ -108,14 +110,17 @@ TEST(ItemScreenTest, NumbersAreReadAsTheLeadingIntegerOfHalfWidthText) {
     const char* text;
     int expected;
   } rows[] = {
-      {"empty", "", 0}, {"full width", "１２", 12}, {"sign and blanks", "  -7位", -7}, {"no number", "abc", 0},
+      {"empty", "", 0},
+      {"full width", "１２", 12},
+      {"sign and blanks", "  -7位", -7},
+      {"no number", "abc", 0},
   };
   HeadlessControls screen;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     screen.SetText("编辑框替换次数", G(row.text));
-    EXPECT_EQ(Value(BuildItemFromScreen(screen, Kind::TextReplacement, EnabledFrom::One), Kind::TextReplacement,
-                    "替换次数"),
+    EXPECT_EQ(Value(BuildItemFromScreen(screen, Kind::TextReplacement, EnabledFrom::One),
+                    Kind::TextReplacement, "替换次数"),
               ParamValue(row.expected));
   }
 }
@@ -243,7 +248,8 @@ TEST(ItemScreenTest, ShowLeavesOutOfRangeValuesDefined) {
   FunctionItem item = BuildItemFromScreen(screen, Kind::BlankSpaceIndent, EnabledFrom::One);
   item.layout.indent_type = 9;  // no button has it: the group is cleared and reads as its fallback
   ShowItemOnScreen(screen, item, SwitchPage::No);
-  for (const char* radio : {"单选框tab符", "单选框2空格", "单选框4空格", "单选框n空格"}) EXPECT_FALSE(screen.Ticked(radio));
+  for (const char* radio : {"单选框tab符", "单选框2空格", "单选框4空格", "单选框n空格"})
+    EXPECT_FALSE(screen.Ticked(radio));
   EXPECT_EQ(BuildItemFromScreen(screen, Kind::BlankSpaceIndent, EnabledFrom::One).layout.indent_type, 3);
 
   FunctionItem keywords = BuildItemFromScreen(screen, Kind::KeywordInsertion, EnabledFrom::One);

@@ -81,7 +81,9 @@ TEST_F(MainWindowTest, HelpButtonsShowTheirMessages) {
     int page;
     const char* button;
     Icon icon;
-  } rows[] = {{0, "按钮7", Icon::None}, {1, "按钮6", Icon::None}, {5, "按钮标点帮助", Icon::Information},
+  } rows[] = {{0, "按钮7", Icon::None},
+              {1, "按钮6", Icon::None},
+              {5, "按钮标点帮助", Icon::Information},
               {8, "按钮1", Icon::None}};
   for (const auto& row : rows) {
     session_.Page(row.page);
@@ -93,7 +95,8 @@ TEST_F(MainWindowTest, HelpButtonsShowTheirMessages) {
     EXPECT_EQ(messages()[i].buttons, Buttons::Ok);
     EXPECT_EQ(messages()[i].icon, rows[i].icon);
   }
-  EXPECT_EQ(messages()[3].text, G("输入 * 星号代表关键词列表里的关键词，你可以左边和右边自由插入其他任何字符"));
+  EXPECT_EQ(messages()[3].text,
+            G("输入 * 星号代表关键词列表里的关键词，你可以左边和右边自由插入其他任何字符"));
   EXPECT_EQ(messages()[0].text.substr(0, G("只需填入标签名即可").size()), G("只需填入标签名即可"));
   EXPECT_NE(messages()[1].text.find("\r\n\r\n"), std::string::npos);
 }
@@ -145,7 +148,8 @@ TEST_F(MainWindowTest, SaveThatCannotReachTheFileDoesNotSayItSaved) {
   w().LeftButtonDown("链接保存配置");
   ASSERT_FALSE(messages().empty());
   for (const Message& message : messages()) EXPECT_NE(message.text, G("保存完毕！"));
-  EXPECT_EQ(messages().back().text, G("保存失败！\r\n\r\n配置文件无法写入：") + G(session_.ini_path().string()));
+  EXPECT_EQ(messages().back().text,
+            G("保存失败！\r\n\r\n配置文件无法写入：") + G(session_.ini_path().string()));
   EXPECT_EQ(messages().back().icon, Icon::Warning);
   std::filesystem::permissions(session_.ini_path(), std::filesystem::perms::owner_all);
 }
@@ -249,8 +253,9 @@ TEST_F(MainWindowTest, BatchButtonsGoToTheBatchDriverAndClosingSaves) {
   w().RightButtonDown("按钮批量处理");
   w().Type("编辑框过滤", "*.htm");
   EXPECT_TRUE(w().RequestClose());
-  EXPECT_EQ(batch.events, (std::vector<std::string>{"click 按钮批量处理", "click 按钮批量处理文件夹",
-                                                    "right 按钮批量处理文件夹", "click 按钮预览一篇", "closing"}));
+  EXPECT_EQ(batch.events,
+            (std::vector<std::string>{"click 按钮批量处理", "click 按钮批量处理文件夹",
+                                      "right 按钮批量处理文件夹", "click 按钮预览一篇", "closing"}));
   EXPECT_NE(session_.IniBytes().find(G("文件过滤=*.htm")), std::string::npos);
   EXPECT_TRUE(messages().empty()) << "closing saves without a message";
 }

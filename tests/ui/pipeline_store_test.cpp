@@ -64,7 +64,9 @@ void ExpectSameItems(const std::vector<engine::FunctionItem>& a, const std::vect
   }
 }
 
-bool Holds(const std::string& bytes, std::string_view utf8) { return bytes.find(G(utf8)) != std::string::npos; }
+bool Holds(const std::string& bytes, std::string_view utf8) {
+  return bytes.find(G(utf8)) != std::string::npos;
+}
 
 class PipelineStoreTest : public ::testing::Test {
  protected:
@@ -142,14 +144,30 @@ TEST_F(PipelineStoreTest, TheFileHoldsTheLayoutOtherProgramsAndOlderCopiesRead) 
   BuildThreeItemPipeline();
   w().RequestClose();
   const std::string ini = session_.IniBytes();
-  for (const char* line : {"[主界面]",           "输出编码=2",           "文件过滤=*.txt|*.htm",
-                           "选择框随机一句改名=真", "批量处理文件夹=/srv/www", "[功能组]",
-                           "功能数=3",           "列表框现行项=1",       "选择夹现行项=5",
-                           "启用=真",            "1_功能名称=文本替换",  "1_替换为=$1 元┊*┊",
-                           "1_使用正则替换=真",  "2_启用=假",            "2_转换字母=2",
-                           "2_转换汉字=0",       "2_转换字节=1",         "3_调用方式=2",
-                           "3_插入类型=1",       "3_每隔字数=50",        "[去重打乱]",
-                           "功能名称=去重打乱",  "数据分割符=；",        "[关键词插入]"}) {
+  for (const char* line : {"[主界面]",
+                           "输出编码=2",
+                           "文件过滤=*.txt|*.htm",
+                           "选择框随机一句改名=真",
+                           "批量处理文件夹=/srv/www",
+                           "[功能组]",
+                           "功能数=3",
+                           "列表框现行项=1",
+                           "选择夹现行项=5",
+                           "启用=真",
+                           "1_功能名称=文本替换",
+                           "1_替换为=$1 元┊*┊",
+                           "1_使用正则替换=真",
+                           "2_启用=假",
+                           "2_转换字母=2",
+                           "2_转换汉字=0",
+                           "2_转换字节=1",
+                           "3_调用方式=2",
+                           "3_插入类型=1",
+                           "3_每隔字数=50",
+                           "[去重打乱]",
+                           "功能名称=去重打乱",
+                           "数据分割符=；",
+                           "[关键词插入]"}) {
     EXPECT_TRUE(Holds(ini, line)) << line;
   }
   EXPECT_FALSE(Holds(ini, "关键词数据=")) << "byte values live in side files";
@@ -171,9 +189,10 @@ TEST_F(PipelineStoreTest, ExportClearImport) {
   w().AnswerSave(exported);
   w().Click("按钮导出");
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0], (Message{G("信息："),
-                                    G("导出配置成功：") + G(exported.string()) + G("\r\n\r\n下次你可以重新导入进来！"),
-                                    Buttons::Ok, Icon::None}));
+  EXPECT_EQ(messages()[0],
+            (Message{G("信息："),
+                     G("导出配置成功：") + G(exported.string()) + G("\r\n\r\n下次你可以重新导入进来！"),
+                     Buttons::Ok, Icon::None}));
   const auto& shown = w().desktop().file_dialogs.back();
   EXPECT_EQ(shown.dialog.title, G("将配置文件导出"));
   EXPECT_EQ(shown.dialog.filter, G("配置文件|*.ini|全部文件|*.*"));
@@ -220,8 +239,8 @@ TEST_F(PipelineStoreTest, ExportThatCannotBeWrittenSaysSo) {
   w().AnswerSave(nowhere);
   w().Click("按钮导出");
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back().text, G("导出配置失败：") + G(nowhere.string()) +
-                                        G("\r\n\r\n无法写入这个文件，请换一个位置再试。"));
+  EXPECT_EQ(messages().back().text,
+            G("导出配置失败：") + G(nowhere.string()) + G("\r\n\r\n无法写入这个文件，请换一个位置再试。"));
   EXPECT_EQ(messages().back().icon, Icon::Warning);
 }
 
@@ -237,7 +256,8 @@ TEST_F(PipelineStoreTest, ImportOfAMissingFileOrOfNoConfigurationKeepsThePipelin
   EXPECT_EQ(pipeline().size(), 3u);
   EXPECT_FALSE(std::filesystem::exists(missing)) << "importing never creates the file";
   ASSERT_EQ(messages().size(), 2u);
-  EXPECT_EQ(messages()[0].text, G("导入配置失败：") + G(missing.string()) + G("\r\n\r\n这个文件不存在或无法读取。"));
+  EXPECT_EQ(messages()[0].text,
+            G("导入配置失败：") + G(missing.string()) + G("\r\n\r\n这个文件不存在或无法读取。"));
   EXPECT_EQ(messages()[1].text, G("导入配置失败：") + G(binary.string()) +
                                     G("\r\n\r\n这不是一个配置文件，现有的功能列表保持不变。"));
 }
@@ -398,7 +418,8 @@ TEST_F(DamagedSettingsTest, OutOfRangeIndicesSelectNothingOrKeepTheDesign) {
   EXPECT_EQ(w().CurrentIndex(kFunctionList), -1);
   EXPECT_EQ(w().CurrentIndex(kTabControl), 0);
   EXPECT_EQ(w().CurrentIndex("组合框输出编码"), 0);
-  StartWith("[功能组]\r\n功能数=2\r\n列表框现行项=-1\r\n选择夹现行项=-3\r\n1_功能名称=插入\r\n2_功能名称=插入");
+  StartWith(
+      "[功能组]\r\n功能数=2\r\n列表框现行项=-1\r\n选择夹现行项=-3\r\n1_功能名称=插入\r\n2_功能名称=插入");
   EXPECT_EQ(w().CurrentIndex(kFunctionList), -1);
   EXPECT_EQ(w().CurrentIndex(kTabControl), 0);
 }

@@ -137,7 +137,8 @@ TEST_F(TextInputTest, LayoutFollowsTheMarginAndThePrompt) {
     EXPECT_EQ(prompt, (Geometry{5, 5, client.width - 10, 12}));
     const Geometry text = d.GeometryOf("编辑框正文");
     const Geometry strip = d.GeometryOf("外形框");
-    EXPECT_EQ(text, (Geometry{5, prompt.bottom() + 5, prompt.width, client.height - prompt.bottom() - 5 - 34}));
+    EXPECT_EQ(text,
+              (Geometry{5, prompt.bottom() + 5, prompt.width, client.height - prompt.bottom() - 5 - 34}));
     EXPECT_EQ(strip, (Geometry{5, text.bottom(), 336, 34}));
     const Geometry cancel = d.GeometryOf("按钮取消");
     const Geometry ok = d.GeometryOf("按钮确定");
@@ -272,7 +273,7 @@ TEST(HelpTextTest, IntroductionFollowsItsOutline) {
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], G("功能列表如下："));
-  const char* const kinds[] = {"网页处理", "文本替换", "空行空格缩进", "转换字符", "行首尾插入",
+  const char* const kinds[] = {"网页处理", "文本替换", "空行空格缩进", "转换字符",  "行首尾插入",
                                "标点转换", "删除字符", "去重打乱",     "关键词插入"};
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(lines[5 + i].substr(0, G(std::to_string(i + 1) + "、" + kinds[i]).size()),
