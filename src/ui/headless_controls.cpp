@@ -1,0 +1,533 @@
+#include "ui/headless_controls.h"
+
+#include <utility>
+
+#include "platform/gb18030.h"
+
+namespace paiban::ui {
+
+namespace {
+
+bool HasEntries(ControlKind kind) {
+  return kind == ControlKind::CheckedListBox || kind == ControlKind::ComboBox ||
+         kind == ControlKind::TabControl;
+}
+
+// The answer a user gives who closes a message box without choosing.
+Answer DefaultAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return Answer::Cancel;
+    case Buttons::YesNo: return Answer::No;
+  }
+  return Answer::Ok;
+}
+
+bool Offers(Buttons buttons, Answer answer) {
+  switch (buttons) {
+    case Buttons::Ok: return answer == Answer::Ok;
+    case Buttons::OkCancel: return answer == Answer::Ok || answer == Answer::Cancel;
+    case Buttons::YesNo: return answer == Answer::Yes || answer == Answer::No;
+  }
+  return false;
+}
+
+}  // namespace
+
+HeadlessControls::HeadlessControls(std::string_view window, std::shared_ptr<HeadlessDesktop> desktop)
+    : desktop_(std::move(desktop)), window_(window) {
+  const WindowSpec* spec = FindWindow(window);
+  if (!spec) return;
+  title_ = platform::Gb(spec->title);
+  frame_ = spec->geometry;
+  normal_frame_ = frame_;
+  for (const ControlSpec& control : spec->controls) {
+    State state;
+    state.spec = &control;
+    state.text = platform::Gb(control.caption);
+    state.tag = platform::Gb(control.tag);
+    state.ticked = control.ticked;
+    state.current = control.current;
+    state.visible = control.visible;
+    state.geometry = control.geometry;
+    state.period = control.period;
+    state.both_scroll_bars = control.scroll_bars == ScrollBars::Both;
+    for (std::string_view item : control.items) state.entries.push_back({platform::Gb(item), false});
+    controls_.emplace(std::string(control.name), std::move(state));
+  }
+}
+
+HeadlessControls::State* HeadlessControls::Find(std::string_view name) {
+  auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : &it->second;
+}
+
+const HeadlessControls::State* HeadlessControls::Find(std::string_view name) const {
+  auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : &it->second;
+}
+
+HeadlessControls::Entry* HeadlessControls::FindEntry(std::string_view name, int index) {
+  State* s = Find(name);
+  if (!s || index < 0 || index >= static_cast<int>(s->entries.size())) return nullptr;
+  return &s->entries[index];
+}
+
+const HeadlessControls::Entry* HeadlessControls::FindEntry(std::string_view name, int index) const {
+  return const_cast<HeadlessControls*>(this)->FindEntry(name, index);
+}
+
+// --- The user's side ---
+
+void HeadlessControls::Create() {
+  if (events_) events_->OnCreated();
+}
+
+bool HeadlessControls::ShownOnScreen(std::string_view name) const {
+  const State* s = Find(name);
+  if (!s || !s->visible) return false;
+  if (s->spec->page >= 0) {
+    const State* tab = Find(s->spec->parent);
+    if (!tab || tab->current != s->spec->page) return false;
+  }
+  return s->spec->parent.empty() || ShownOnScreen(s->spec->parent);
+}
+
+bool HeadlessControls::Reachable(std::string_view name) const {
+  if (!ShownOnScreen(name)) return false;
+  for (const State* s = Find(name); s; s = s->spec->parent.empty() ? nullptr : Find(s->spec->parent)) {
+    if (!s->enabled) return false;
+  }
+  return true;
+}
+
+bool HeadlessControls::Click(std::string_view name) {
+  if (closed_ || !Reachable(name)) return false;
+  State* s = Find(name);
+  if (s->spec->kind == ControlKind::CheckBox) s->ticked = !s->ticked;
+  if (s->spec->kind == ControlKind::RadioButton) SetTicked(name, true);
+  if (events_) events_->OnClick(name);
+  return true;
+}
+
+bool HeadlessControls::LeftButtonDown(std::string_view name) {
+  if (closed_ || !Reachable(name)) return false;
+  if (events_) events_->OnLeftButtonDown(name);
+  return true;
+}
+
+bool HeadlessControls::RightButtonDown(std::string_view name) {
+  if (closed_ || !Reachable(name)) return false;
+  if (events_) events_->OnRightButtonDown(name);
+  return true;
+}
+
+bool HeadlessControls::Type(std::string_view name, std::string_view text) {
+  if (closed_ || !Reachable(name)) return false;
+  State* s = Find(name);
+  if (s->spec->kind != ControlKind::EditBox || s->read_only) return false;
+  s->text = text;
+  return true;
+}
+
+bool HeadlessControls::SelectEntry(std::string_view list, int index) {
+  if (closed_ || !Reachable(list) || !FindEntry(list, index)) return false;
+  State* s = Find(list);
+  if (s->current == index) return true;
+  s->current = index;
+  if (events_) events_->OnEntrySelected(list);
+  return true;
+}
+
+bool HeadlessControls::DoubleClickEntry(std::string_view list, int index) {
+  if (!SelectEntry(list, index)) return false;
+  if (events_) events_->OnEntryDoubleClicked(list);
+  return true;
+}
+
+bool HeadlessControls::ToggleEntryCheck(std::string_view list, int index) {
+  if (closed_ || !Reachable(list)) return false;
+  Entry* entry = FindEntry(list, index);
+  if (!entry) return false;
+  entry->checked = !entry->checked;
+  return true;
+}
+
+bool HeadlessControls::SelectPage(std::string_view tab, int index) {
+  if (closed_ || !Reachable(tab) || !FindEntry(tab, index)) return false;
+  State* s = Find(tab);
+  if (s->current == index) return true;
+  s->current = index;
+  if (events_) events_->OnTabChanged(tab);
+  return true;
+}
+
+bool HeadlessControls::TimerTick(std::string_view timer) {
+  const State* s = Find(timer);
+  if (closed_ || !s || s->period <= 0) return false;
+  if (events_) events_->OnTimer(timer);
+  return true;
+}
+
+void HeadlessControls::Resize(int width, int height) {
+  frame_.width = width;
+  frame_.height = height;
+  if (events_) events_->OnResized();
+}
+
+bool HeadlessControls::RequestClose() {
+  if (closed_) return true;
+  if (events_ && !events_->OnMayClose()) return false;
+  closed_ = true;
+  return true;
+}
+
+void HeadlessControls::ScrollBy(std::string_view name, int dx, int dy) {
+  for (const auto& [from, to] : scroll_links_) {
+    if (from != name) continue;
+    if (State* target = Find(to)) {
+      target->scroll_x += dx;
+      target->scroll_y += dy;
+    }
+  }
+  if (State* s = Find(name)) {
+    s->scroll_x += dx;
+    s->scroll_y += dy;
+  }
+}
+
+// --- The script ---
+
+void HeadlessControls::AnswerMessages(std::initializer_list<Answer> answers) {
+  desktop_->message_answers.insert(desktop_->message_answers.end(), answers.begin(), answers.end());
+}
+
+void HeadlessControls::AnswerOpen(std::vector<std::filesystem::path> files) {
+  desktop_->open_answers.push_back(std::move(files));
+}
+
+void HeadlessControls::AnswerSave(std::optional<std::filesystem::path> file) {
+  desktop_->save_answers.push_back(std::move(file));
+}
+
+void HeadlessControls::AnswerFolder(std::optional<std::string> folder) {
+  desktop_->folder_answers.push_back(std::move(folder));
+}
+
+void HeadlessControls::ActInNextDialog(std::function<void(HeadlessControls& dialog)> actions) {
+  desktop_->dialog_actions.push_back(std::move(actions));
+}
+
+void HeadlessControls::DuringNextEvents(std::function<void()> action) {
+  desktop_->pending_events.push_back(std::move(action));
+}
+
+// --- What the screen shows ---
+
+bool HeadlessControls::ReadOnly(std::string_view name) const {
+  const State* s = Find(name);
+  return s && s->read_only;
+}
+
+bool HeadlessControls::HasBothScrollBars(std::string_view name) const {
+  const State* s = Find(name);
+  return s && s->both_scroll_bars;
+}
+
+int HeadlessControls::InputMode(std::string_view name) const {
+  const State* s = Find(name);
+  return s ? s->input_mode : 0;
+}
+
+std::pair<int, int> HeadlessControls::ScrollPosition(std::string_view name) const {
+  const State* s = Find(name);
+  return s ? std::pair{s->scroll_x, s->scroll_y} : std::pair{0, 0};
+}
+
+int HeadlessControls::ProgressMaximum(std::string_view name) const {
+  const State* s = Find(name);
+  return s ? s->progress_maximum : 0;
+}
+
+// --- Controls ---
+
+std::string HeadlessControls::Text(std::string_view name) const {
+  if (name.empty()) return title_;
+  const State* s = Find(name);
+  if (!s) return {};
+  if (s->spec->kind == ControlKind::ComboBox || s->spec->kind == ControlKind::TabControl) {
+    const Entry* entry = FindEntry(name, s->current);
+    return entry ? entry->text : std::string();
+  }
+  return s->text;
+}
+
+void HeadlessControls::SetText(std::string_view name, std::string_view text) {
+  if (name.empty()) {
+    title_ = text;
+    return;
+  }
+  State* s = Find(name);
+  if (s && !HasEntries(s->spec->kind)) s->text = text;
+}
+
+void HeadlessControls::AppendText(std::string_view name, std::string_view text) {
+  State* s = Find(name);
+  if (s && s->spec->kind == ControlKind::EditBox) s->text.append(text);
+}
+
+bool HeadlessControls::Ticked(std::string_view name) const {
+  const State* s = Find(name);
+  return s && s->ticked;
+}
+
+void HeadlessControls::SetTicked(std::string_view name, bool ticked) {
+  State* s = Find(name);
+  if (!s) return;
+  if (ticked && s->spec->kind == ControlKind::RadioButton && s->spec->group != 0) {
+    for (auto& [other_name, other] : controls_) {
+      if (other.spec->kind == ControlKind::RadioButton && other.spec->group == s->spec->group)
+        other.ticked = false;
+    }
+  }
+  s->ticked = ticked;
+}
+
+int HeadlessControls::CurrentIndex(std::string_view name) const {
+  const State* s = Find(name);
+  return s ? s->current : -1;
+}
+
+void HeadlessControls::SetCurrentIndex(std::string_view name, int index) {
+  State* s = Find(name);
+  if (!s || !HasEntries(s->spec->kind)) return;
+  const bool in_range = index >= 0 && index < static_cast<int>(s->entries.size());
+  if (s->spec->kind == ControlKind::TabControl) {
+    if (in_range) s->current = index;
+    return;
+  }
+  s->current = in_range ? index : -1;
+}
+
+std::string HeadlessControls::Tag(std::string_view name) const {
+  const State* s = Find(name);
+  return s ? s->tag : std::string();
+}
+
+void HeadlessControls::SetTag(std::string_view name, std::string_view tag) {
+  if (State* s = Find(name)) s->tag = tag;
+}
+
+bool HeadlessControls::Enabled(std::string_view name) const {
+  if (name.empty()) return true;
+  const State* s = Find(name);
+  return s && s->enabled;
+}
+
+void HeadlessControls::SetEnabled(std::string_view name, bool enabled) {
+  if (State* s = Find(name)) s->enabled = enabled;
+}
+
+bool HeadlessControls::Visible(std::string_view name) const {
+  if (name.empty()) return window_visible_;
+  const State* s = Find(name);
+  return s && s->visible;
+}
+
+void HeadlessControls::SetVisible(std::string_view name, bool visible) {
+  if (name.empty()) {
+    window_visible_ = visible;
+    return;
+  }
+  if (State* s = Find(name)) s->visible = visible;
+}
+
+Geometry HeadlessControls::GeometryOf(std::string_view name) const {
+  if (name.empty()) return frame_;
+  const State* s = Find(name);
+  return s ? s->geometry : Geometry{};
+}
+
+void HeadlessControls::SetGeometry(std::string_view name, const Geometry& geometry) {
+  if (name.empty()) {
+    frame_ = geometry;
+    return;
+  }
+  if (State* s = Find(name)) s->geometry = geometry;
+}
+
+Geometry HeadlessControls::ClientArea(std::string_view name) const {
+  if (name.empty()) return {0, 0, frame_.width - kFrameExtraWidth, frame_.height - kFrameExtraHeight};
+  const State* s = Find(name);
+  return s ? Geometry{0, 0, s->geometry.width, s->geometry.height} : Geometry{};
+}
+
+void HeadlessControls::SetFocus(std::string_view name) {
+  if (name.empty() || Find(name)) focus_ = name;
+}
+
+void HeadlessControls::SetWindowState(WindowState state) {
+  if (state == state_) return;
+  if (state_ == WindowState::Normal) normal_frame_ = frame_;
+  state_ = state;
+  if (state == WindowState::Maximized) {
+    frame_ = desktop_->screen;
+  } else if (state == WindowState::Normal) {
+    frame_ = normal_frame_;
+  }
+}
+
+void HeadlessControls::SetReadOnly(std::string_view name, bool read_only) {
+  if (State* s = Find(name)) s->read_only = read_only;
+}
+
+void HeadlessControls::SetScrollBars(std::string_view name, bool both) {
+  if (State* s = Find(name)) s->both_scroll_bars = both;
+}
+
+void HeadlessControls::SetInputMode(std::string_view name, int mode) {
+  if (State* s = Find(name)) s->input_mode = mode;
+}
+
+void HeadlessControls::LinkScrolling(std::string_view from, std::string_view to) {
+  if (Find(from) && Find(to)) scroll_links_.emplace_back(from, to);
+}
+
+int HeadlessControls::EntryCount(std::string_view name) const {
+  const State* s = Find(name);
+  return s ? static_cast<int>(s->entries.size()) : 0;
+}
+
+std::string HeadlessControls::EntryText(std::string_view name, int index) const {
+  const Entry* entry = FindEntry(name, index);
+  return entry ? entry->text : std::string();
+}
+
+void HeadlessControls::SetEntryText(std::string_view name, int index, std::string_view text) {
+  if (Entry* entry = FindEntry(name, index)) entry->text = text;
+}
+
+bool HeadlessControls::EntryChecked(std::string_view name, int index) const {
+  const Entry* entry = FindEntry(name, index);
+  return entry && entry->checked;
+}
+
+void HeadlessControls::SetEntryChecked(std::string_view name, int index, bool checked) {
+  if (Entry* entry = FindEntry(name, index)) entry->checked = checked;
+}
+
+void HeadlessControls::AddEntry(std::string_view name, std::string_view text) {
+  State* s = Find(name);
+  if (s && HasEntries(s->spec->kind)) s->entries.push_back({std::string(text), false});
+}
+
+void HeadlessControls::RemoveEntry(std::string_view name, int index) {
+  State* s = Find(name);
+  if (!s || !FindEntry(name, index)) return;
+  s->entries.erase(s->entries.begin() + index);
+  if (s->current == index) {
+    s->current = -1;
+  } else if (s->current > index) {
+    --s->current;
+  }
+}
+
+void HeadlessControls::ClearEntries(std::string_view name) {
+  State* s = Find(name);
+  if (!s || s->spec->kind == ControlKind::TabControl) return;
+  s->entries.clear();
+  s->current = -1;
+}
+
+void HeadlessControls::SetProgressRange(std::string_view name, int maximum) {
+  if (State* s = Find(name)) s->progress_maximum = maximum;
+}
+
+void HeadlessControls::SetProgress(std::string_view name, int value) {
+  if (State* s = Find(name)) s->progress = value;
+}
+
+int HeadlessControls::Progress(std::string_view name) const {
+  const State* s = Find(name);
+  return s ? s->progress : 0;
+}
+
+void HeadlessControls::SetTimerPeriod(std::string_view name, int milliseconds) {
+  if (State* s = Find(name)) s->period = milliseconds;
+}
+
+int HeadlessControls::TimerPeriod(std::string_view name) const {
+  const State* s = Find(name);
+  return s ? s->period : 0;
+}
+
+Answer HeadlessControls::ShowMessage(const Message& message) {
+  desktop_->messages.push_back(message);
+  if (desktop_->message_answers.empty()) return DefaultAnswer(message.buttons);
+  const Answer answer = desktop_->message_answers.front();
+  desktop_->message_answers.pop_front();
+  if (Offers(message.buttons, answer)) return answer;
+  desktop_->problems.push_back("a message box was answered with a button it does not have: " +
+                               platform::Gb18030ToUtf8(message.text));
+  return DefaultAnswer(message.buttons);
+}
+
+std::vector<std::filesystem::path> HeadlessControls::ChooseFilesToOpen(const FileDialog& dialog,
+                                                                       Selection selection) {
+  desktop_->file_dialogs.push_back({HeadlessDesktop::FileDialogShown::Kind::Open, dialog, selection});
+  if (desktop_->open_answers.empty()) return {};
+  std::vector<std::filesystem::path> files = std::move(desktop_->open_answers.front());
+  desktop_->open_answers.pop_front();
+  if (selection == Selection::Single && files.size() > 1) files.resize(1);
+  return files;
+}
+
+std::optional<std::filesystem::path> HeadlessControls::ChooseFileToSave(const FileDialog& dialog) {
+  desktop_->file_dialogs.push_back({HeadlessDesktop::FileDialogShown::Kind::Save, dialog, Selection::Single});
+  if (desktop_->save_answers.empty()) return std::nullopt;
+  std::optional<std::filesystem::path> file = std::move(desktop_->save_answers.front());
+  desktop_->save_answers.pop_front();
+  return file;
+}
+
+std::optional<std::string> HeadlessControls::ChooseFolder(const FolderDialog& dialog) {
+  desktop_->folder_dialogs.push_back(dialog);
+  if (desktop_->folder_answers.empty()) return std::nullopt;
+  std::optional<std::string> folder = std::move(desktop_->folder_answers.front());
+  desktop_->folder_answers.pop_front();
+  return folder;
+}
+
+void HeadlessControls::ShowModal(std::string_view window, DialogLogic& logic, DialogOwner owner) {
+  desktop_->modals.push_back({std::string(window), owner});
+  HeadlessControls dialog(window, desktop_);
+  dialog.Attach(&logic);
+  logic.OnOpened(dialog);
+  dialog.Create();
+  dialog.window_visible_ = true;
+  if (!dialog.closed_) logic.OnResized();
+  std::function<void(HeadlessControls&)> actions;
+  if (!desktop_->dialog_actions.empty()) {
+    actions = std::move(desktop_->dialog_actions.front());
+    desktop_->dialog_actions.pop_front();
+  }
+  if (actions && !dialog.closed_) actions(dialog);
+  if (!dialog.closed_ && !dialog.RequestClose()) {
+    desktop_->problems.push_back("a dialog stayed open after its actions and refused to close");
+    dialog.CloseWindow();
+  }
+  logic.OnClosed();
+}
+
+void HeadlessControls::ProcessEvents() {
+  std::deque<std::function<void()>> due;
+  due.swap(desktop_->pending_events);
+  for (auto& action : due) action();
+}
+
+void HeadlessControls::Wait(int milliseconds) {
+  desktop_->waited_ms += milliseconds;
+  ProcessEvents();
+}
+
+}  // namespace paiban::ui
