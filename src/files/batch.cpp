@@ -101,7 +101,7 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
   return summary;
 }
 
-std::string SummaryText(const BatchSummary& summary) {
+std::string SummaryText(const BatchSummary& summary, SummaryFor where) {
   static const std::string kDone = platform::Gb("处理完成，已处理文件数 ");
   static const std::string kTook = platform::Gb("，耗费 ");
   static const std::string kStoredIn = platform::Gb("\r\n\r\n处理结果被存放在 ");
@@ -117,7 +117,8 @@ std::string SummaryText(const BatchSummary& summary) {
   static const std::string kPatternFailed = platform::Gb("）的正则表达式无法使用，已跳过：");
 
   std::string text = kDone + Number(summary.processed) + kTook + ElapsedTimeText(summary.elapsed_ms) + kStoredIn +
-                     platform::Utf8ToGb18030((summary.output_folder / "").string()) + kOpen;
+                     platform::Utf8ToGb18030((summary.output_folder / "").string());
+  if (where == SummaryFor::Window) text += kOpen;
   if (!summary.failures.empty()) {
     constexpr size_t kShown = 5;
     text += "\r\n\r\n" + Number(summary.failures.size()) + kFailed;

@@ -61,9 +61,10 @@ std::filesystem::path OutputFolderFor(const std::filesystem::path& first_file);
 BatchSummary RunBatch(const std::vector<std::filesystem::path>& files, engine::Runner& runner,
                       const BatchSettings& settings, BatchHost& host);
 
-// The summary message, as internal text: the elapsed time, the output folder,
-// the question whether to open it, and what failed.
-std::string SummaryText(const BatchSummary& summary);
+// The summary, as internal text: the count, the elapsed time, the output
+// folder, in the window the question whether to open it, and what failed.
+enum class SummaryFor { Window, CommandLine };
+std::string SummaryText(const BatchSummary& summary, SummaryFor where);
 
 // The name a progress line shows for a file: without folder and extension.
 std::string ProgressName(const std::filesystem::path& file);

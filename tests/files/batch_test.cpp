@@ -105,11 +105,12 @@ TEST(BatchTest, FailuresAreCountedHonestlyAndTheRestIsDone) {
   // A file that could not be read leaves no empty result behind.
   EXPECT_FALSE(fs::exists(dir.path() / "处理结果" / "missing.txt"));
   EXPECT_FALSE(fs::exists(dir.path() / "处理结果" / "folder.txt"));
-  const std::string summary = U(SummaryText(s));
+  const std::string summary = U(SummaryText(s, SummaryFor::Window));
   EXPECT_NE(summary.find("处理完成，已处理文件数 1，耗费 "), std::string::npos) << summary;
   EXPECT_NE(summary.find("请问是否打开这个目录？\r\n\r\n2 个文件处理失败：\r\nmissing.txt（无法读取）\r\nfolder.txt（无法读取）"),
             std::string::npos)
       << summary;
+  EXPECT_EQ(U(SummaryText(s, SummaryFor::CommandLine)).find("请问"), std::string::npos);
 }
 
 TEST(BatchTest, AnOutputFolderThatCannotBeMadeFailsEveryWrite) {
