@@ -1,5 +1,6 @@
 #include "ui/qt/edit_text.h"
 
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -8,13 +9,13 @@
 namespace paiban::ui::qt {
 
 bool EditText::ChangedByUser() const {
-  return line_ ? line_->isModified() : lines_->document()->isModified();
+  return line_ ? line_->isModified() : document_->isModified();
 }
 
 std::string EditText::Text() const {
   if (!ChangedByUser()) return shown_;
   if (line_) return FromQString(line_->text());
-  return FromEditorText(lines_->document()->toRawText());
+  return FromEditorText(document_->toRawText());
 }
 
 void EditText::SetText(std::string_view text) {
@@ -25,8 +26,10 @@ void EditText::SetText(std::string_view text) {
     line_->setModified(false);
     return;
   }
-  lines_->setPlainText(ToEditorText(text));
-  lines_->document()->setModified(false);
+  if (plain_) plain_->setPlainText(ToEditorText(text));
+  if (rich_) rich_->setPlainText(ToEditorText(text));
+  FixLineHeight();
+  document_->setModified(false);
 }
 
 void EditText::Append(std::string_view text) {
@@ -36,12 +39,22 @@ void EditText::Append(std::string_view text) {
     line_->setText(line_->text() + ToQString(text));
     line_->setModified(user_text);
   } else {
-    QTextCursor end(lines_->document());
+    QTextCursor end(document_);
     end.movePosition(QTextCursor::End);
     end.insertText(ToEditorText(text));
-    lines_->document()->setModified(user_text);
+    FixLineHeight();
+    document_->setModified(user_text);
   }
   if (!user_text) shown_.append(text);
+}
+
+void EditText::FixLineHeight() {
+  if (line_height_ <= 0) return;
+  QTextBlockFormat fixed;
+  fixed.setLineHeight(line_height_, QTextBlockFormat::FixedHeight);
+  QTextCursor all(document_);
+  all.select(QTextCursor::Document);
+  all.mergeBlockFormat(fixed);
 }
 
 }  // namespace paiban::ui::qt

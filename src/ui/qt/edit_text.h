@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,12 @@ namespace paiban::ui::qt {
 
 class EditText {
  public:
-  // One of the two must be given.
-  EditText(QLineEdit* line, QPlainTextEdit* lines) : line_(line), lines_(lines) {}
+  explicit EditText(QLineEdit* line) : line_(line) {}
+  explicit EditText(QPlainTextEdit* lines) : plain_(lines), document_(lines->document()) {}
+  // A box whose lines stand `line_height` pixels apart, whatever the font's
+  // own spacing, for a window laid out by counting lines.
+  EditText(QTextEdit* lines, int line_height)
+      : rich_(lines), document_(lines->document()), line_height_(line_height) {}
 
   std::string Text() const;
   void SetText(std::string_view text);
@@ -26,8 +31,13 @@ class EditText {
   bool ChangedByUser() const;
 
  private:
-  QLineEdit* line_;
-  QPlainTextEdit* lines_;
+  void FixLineHeight();
+
+  QLineEdit* line_ = nullptr;
+  QPlainTextEdit* plain_ = nullptr;
+  QTextEdit* rich_ = nullptr;
+  QTextDocument* document_ = nullptr;
+  int line_height_ = 0;
   std::string shown_;  // what the logic put in, while the user has not changed it
 };
 

@@ -1,9 +1,9 @@
 #include "ui/qt/file_drops.h"
 
+#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,8 +30,8 @@ void FileDrops::Install(QWidget& window, Handler handler) {
   window.setAcceptDrops(true);
   window.installEventFilter(drops);
   for (QLineEdit* line : window.findChildren<QLineEdit*>()) line->installEventFilter(drops);
-  for (QPlainTextEdit* lines : window.findChildren<QPlainTextEdit*>())
-    lines->viewport()->installEventFilter(drops);
+  for (QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>())
+    area->viewport()->installEventFilter(drops);
 }
 
 bool FileDrops::eventFilter(QObject*, QEvent* event) {

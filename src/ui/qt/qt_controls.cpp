@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -47,6 +48,9 @@ class MouseRelay final : public QObject {
 };
 
 namespace {
+
+// The text-input dialog lays its prompt out in lines of 12 pixels.
+constexpr int kPromptLinePixels = 12;
 
 Geometry GeometryFrom(const QRect& rect) {
   return {rect.x(), rect.y(), rect.width(), rect.height()};
@@ -102,10 +106,11 @@ QtControls::QtControls(std::string_view window, std::shared_ptr<QtDesktop> deskt
   for (const BuiltControl& built : BuildControls(*spec_, *frame_)) {
     Control& control = controls_[std::string(built.spec->name)];
     control.built = built;
-    if (auto* line = qobject_cast<QLineEdit*>(built.widget))
-      control.edit = std::make_unique<EditText>(line, nullptr);
+    if (auto* line = qobject_cast<QLineEdit*>(built.widget)) control.edit = std::make_unique<EditText>(line);
     if (auto* lines = qobject_cast<QPlainTextEdit*>(built.widget))
-      control.edit = std::make_unique<EditText>(nullptr, lines);
+      control.edit = std::make_unique<EditText>(lines);
+    if (auto* prompt = qobject_cast<QTextEdit*>(built.widget))
+      control.edit = std::make_unique<EditText>(prompt, kPromptLinePixels);
     if (built.widget) built.widget->installEventFilter(relay);
     Wire(control);
   }
@@ -446,16 +451,20 @@ void QtControls::SetReadOnly(std::string_view name, bool read_only) {
   if (!c) return;
   if (auto* line = qobject_cast<QLineEdit*>(c->built.widget)) line->setReadOnly(read_only);
   if (auto* lines = qobject_cast<QPlainTextEdit*>(c->built.widget)) lines->setReadOnly(read_only);
+  if (auto* prompt = qobject_cast<QTextEdit*>(c->built.widget)) prompt->setReadOnly(read_only);
 }
 
 // Both scroll bars mean long lines run on to the right instead of wrapping.
 void QtControls::SetScrollBars(std::string_view name, bool both) {
   Control* c = Find(name);
-  auto* lines = c ? qobject_cast<QPlainTextEdit*>(c->built.widget) : nullptr;
-  if (!lines) return;
-  lines->setLineWrapMode(both ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-  lines->setHorizontalScrollBarPolicy(both ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  lines->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* area = c ? qobject_cast<QAbstractScrollArea*>(c->built.widget) : nullptr;
+  if (!area) return;
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(area))
+    lines->setLineWrapMode(both ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  if (auto* prompt = qobject_cast<QTextEdit*>(area))
+    prompt->setLineWrapMode(both ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+  area->setHorizontalScrollBarPolicy(both ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 // The mode is kept for the logic; input methods stay on in every mode, so

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <map>
 
 #include "ui/qt/hyperlink.h"
@@ -32,15 +33,22 @@ QWidget* MakeEditBox(const ControlSpec& spec, QWidget* parent) {
     line->setFrame(spec.border);
     return line;
   }
-  auto* lines = new QPlainTextEdit(parent);
   if (!spec.border) {
-    lines->setFrameShape(QFrame::NoFrame);
-    // A borderless box shows a prompt: on the window's background, with the
-    // 12-pixel lines the dialog's layout counts with.
-    lines->viewport()->setAutoFillBackground(false);
-    lines->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
-    lines->document()->setDocumentMargin(0);
+    // A borderless box shows a prompt: on the window's background, without
+    // scrolling of its own, and with lines of the fixed height the dialog's
+    // layout counts with (set by the controls with its text).
+    auto* prompt = new QTextEdit(parent);
+    prompt->setAcceptRichText(false);
+    prompt->setFrameShape(QFrame::NoFrame);
+    prompt->viewport()->setAutoFillBackground(false);
+    prompt->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    prompt->document()->setDocumentMargin(0);
+    prompt->setLineWrapMode(QTextEdit::WidgetWidth);
+    prompt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    prompt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return prompt;
   }
+  auto* lines = new QPlainTextEdit(parent);
   const bool both = spec.scroll_bars == ScrollBars::Both;
   lines->setLineWrapMode(both ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   lines->setHorizontalScrollBarPolicy(both ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

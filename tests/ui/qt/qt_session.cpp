@@ -117,6 +117,13 @@ void QtSession::RightClick(std::string_view name) {
   if (QWidget* widget = Widget(name)) QTest::mouseClick(widget, Qt::RightButton, {}, widget->rect().center());
 }
 
+void QtSession::LeftClickLink(std::string_view name) {
+  QWidget* widget = Widget(name);
+  if (!widget) return;
+  QTest::mousePress(widget, Qt::LeftButton, {}, widget->rect().center());
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(-5, -5));
+}
+
 void QtSession::SelectPage(int page) {
   auto* tabs = qobject_cast<QTabWidget*>(Widget(kTabControl));
   ASSERT_TRUE(tabs);

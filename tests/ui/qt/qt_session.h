@@ -88,6 +88,9 @@ class QtSession {
   // A left click on the control (on a check box or radio button, on its mark).
   void Click(std::string_view name);
   void RightClick(std::string_view name);
+  // Presses the left button on a hyperlink and lets go outside it, so only
+  // the press counts.
+  void LeftClickLink(std::string_view name);
   void SelectPage(int page);
   void SelectEntry(int index);
   void DoubleClickEntry(int index);
