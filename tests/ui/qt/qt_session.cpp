@@ -82,7 +82,9 @@ QtSession::~QtSession() {
   window_.reset();
 }
 
+// One program at a time holds the settings file.
 void QtSession::Start() {
+  window_.reset();
   window_ = std::make_unique<PaibanWindow>(ini_path(), desktop_);
   window_->Start();
   if (!QTest::qWaitForWindowExposed(window_->window())) ADD_FAILURE() << "the main window was not shown";
