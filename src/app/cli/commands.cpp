@@ -102,16 +102,21 @@ int OutputChoice(const Options& options, ui::HeadlessControls& controls) {
   return choice >= 0 && choice <= 4 ? choice : 0;
 }
 
+// Seeds the random source and loads the configuration; false (said on
+// standard error) when there is none to run.
+bool Start(const Options& options, Session& session, std::FILE* err) {
+  if (options.seed) platform::SeedRandom(*options.seed);
+  std::string error;
+  if (session.Load(options.config, error)) return true;
+  std::fprintf(err, "paiban-cli: %s\n", error.c_str());
+  return false;
+}
+
 }  // namespace
 
 int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) {
-  if (options.seed) platform::SeedRandom(*options.seed);
   Session session;
-  std::string error;
-  if (!session.Load(options.config, error)) {
-    std::fprintf(err, "paiban-cli: %s\n", error.c_str());
-    return kExitUsage;
-  }
+  if (!Start(options, session, err)) return kExitUsage;
   std::string bytes;
   if (!ReadAll(input_fd, bytes)) {
     std::fprintf(err, "paiban-cli: 无法读取标准输入 / cannot read standard input: %s\n", std::strerror(errno));
@@ -137,13 +142,8 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
 }
 
 int Run(const Options& options, std::FILE* err) {
-  if (options.seed) platform::SeedRandom(*options.seed);
   Session session;
-  std::string error;
-  if (!session.Load(options.config, error)) {
-    std::fprintf(err, "paiban-cli: %s\n", error.c_str());
-    return kExitUsage;
-  }
+  if (!Start(options, session, err)) return kExitUsage;
   ui::HeadlessControls& controls = session.controls();
   const std::string filter = options.filter ? *options.filter : controls.Text("编辑框过滤");
 
