@@ -131,9 +131,10 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
   runner.End();
   const files::EncodedText encoded =
       files::EncodeForFile(text, files::EncodingForChoice(OutputChoice(options, session.controls()), input.encoding));
-  const bool written = std::fwrite(encoded.mark.data(), 1, encoded.mark.size(), out) == encoded.mark.size() &&
-                       std::fwrite(encoded.bytes.data(), 1, encoded.bytes.size(), out) == encoded.bytes.size() &&
-                       std::fflush(out) == 0;
+  auto put = [out](std::string_view bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  };
+  const bool written = put(encoded.mark) && put(encoded.bytes) && std::fflush(out) == 0;
   if (!written) {
     std::fprintf(err, "paiban-cli: 无法写入标准输出 / cannot write standard output: %s\n", std::strerror(errno));
     return kExitFailed;
