@@ -133,19 +133,22 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 bytes_of() { find "$1" -maxdepth 1 -type f -printf '%s\n' | awk '{s+=$1} END {print s}'; }
 files_of() { find "$1" -maxdepth 1 -type f | wc -l; }
 
-# time_cmd DIR COMMAND...: median seconds over $reps runs; peak memory in $peak_kb
-time_cmd() {
-  local times=() t
+# measure DIR COMMAND...: sets $seconds (median over $reps runs) and $peak_kb.
+measure() {
+  local dir=$1 times=() t m
+  shift
   peak_kb=0
   for _ in $(seq "$reps"); do
-    rm -rf "$1/处理结果" "$out/peer"
+    rm -rf "$dir/处理结果" "$out/peer"
     mkdir -p "$out/peer"
-    /usr/bin/time -f '%e %M' -o "$out/time.txt" "${@:2}" >/dev/null 2>"$out/stderr.txt" || true
-    read -r t m < "$out/time.txt"
+    if ! /usr/bin/time -f '%e %M' -o "$out/time.txt" "$@" >/dev/null 2>"$out/stderr.txt"; then
+      echo "e2e: failed: $1 (see $out/stderr.txt)" >&2
+    fi
+    read -r t m < <(tail -n 1 "$out/time.txt")
     times+=("$t")
     [ "$m" -gt "$peak_kb" ] && peak_kb=$m
   done
-  printf '%s\n' "${times[@]}" | median
+  seconds=$(printf '%s\n' "${times[@]}" | median)
 }
 rate() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
 
@@ -154,17 +157,24 @@ report() {  # LABEL DIR SECONDS
   bytes=$(bytes_of "$2")
   files=$(files_of "$2")
   printf '%-34s %6s files %8.1f MB  %7.2f s  %8s MB/s  %8s files/s  peak %6.0f MB\n' \
-    "$1" "$files" "$(rate "$bytes" $mb)" "$3" "$(rate "$((bytes / mb))" "$3")" "$(rate "$files" "$3")" \
+    "$1" "$files" "$(rate "$bytes" $mb)" "$3" "$(rate "$(rate "$bytes" $mb)" "$3")" "$(rate "$files" "$3")" \
     "$(rate "$peak_kb" 1024)"
 }
 
 echo "paiban end-to-end ($(nproc) cores; medians of $reps runs)"
-t=$(time_cmd "$out/corpus" "$cli" run --config "$out/pipeline.ini" "$out/corpus"); report "paiban, typical pipeline" "$out/corpus" "$t"
-paiban_t=$t
-t=$(time_cmd "$out/corpus" perl "$peer" "$out/peer" "$out"/corpus/*); report "perl peer, same work" "$out/corpus" "$t"
-peer_t=$t
+mapfile -t corpus_files < <(find "$out/corpus" -maxdepth 1 -type f | sort)
+measure "$out/corpus" "$cli" run --config "$out/pipeline.ini" "$out/corpus"
+report "paiban, typical pipeline" "$out/corpus" "$seconds"
+paiban_t=$seconds
+measure "$out/corpus" perl "$peer" "$out/peer" "${corpus_files[@]}"
+report "perl peer, same work" "$out/corpus" "$seconds"
+peer_t=$seconds
 echo "ratio paiban / perl MB/s: $(rate "$peer_t" "$paiban_t")"
-t=$(time_cmd "$out/corpus" "$cli" run --config "$out/disabled.ini" "$out/corpus"); report "paiban, all items off" "$out/corpus" "$t"
-t=$(time_cmd "$out/small" "$cli" run --config "$out/pipeline.ini" "$out/small"); report "paiban, files of 3-5 KB" "$out/small" "$t"
-t=$(time_cmd "$out/one1" "$cli" run --config "$out/pipeline.ini" "$out/one1"); report "paiban, one 1 MB file" "$out/one1" "$t"
-t=$(time_cmd "$out/one64" "$cli" run --config "$out/pipeline.ini" "$out/one64"); report "paiban, one 64 MB file" "$out/one64" "$t"
+measure "$out/corpus" "$cli" run --config "$out/disabled.ini" "$out/corpus"
+report "paiban, all items off" "$out/corpus" "$seconds"
+measure "$out/small" "$cli" run --config "$out/pipeline.ini" "$out/small"
+report "paiban, files of 3-5 KB" "$out/small" "$seconds"
+measure "$out/one1" "$cli" run --config "$out/pipeline.ini" "$out/one1"
+report "paiban, one 1 MB file" "$out/one1" "$seconds"
+measure "$out/one64" "$cli" run --config "$out/pipeline.ini" "$out/one64"
+report "paiban, one 64 MB file" "$out/one64" "$seconds"

@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <bitset>
+
 #include "platform/gb18030.h"
 
 namespace paiban::platform {
@@ -133,6 +135,26 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  // False when the subject (internal text) surely holds no match, so that it
+  // need not cross to UTF-16 at all. Every ASCII code unit of the crossed text
+  // is an ASCII byte of the subject, and every other character's bytes stand
+  // in it somewhere; finding them proves nothing, missing them proves no match.
+  bool MayMatch(std::string_view subject) const {
+    for (const Requirement& r : required_) {
+      if (subject.find(r.bytes) == std::string_view::npos &&
+          (!r.other_case || subject.find(r.other_case) == std::string_view::npos)) {
+        return false;
+      }
+    }
+    if (first_bytes_.any()) {
+      for (unsigned char c : subject) {
+        if (c < 0x80 && first_bytes_[c]) return true;
+      }
+      return false;
+    }
+    return true;
+  }
+
   int GroupCount() const {
     uint32_t count = 0;
     pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
@@ -170,8 +192,54 @@ class Program {
   }
 
  private:
-  explicit Program(pcre2_code* code) : code_(code) {}
+  explicit Program(pcre2_code* code) : code_(code) { LearnPrefilter(); }
+
+  // What every match needs, from what the engine found out at compilation:
+  // its first code unit or the set of units it may start with, and the last
+  // literal unit it must hold. The engine does not say whether such a unit is
+  // matched without regard to case (a "(?i)" in the pattern can make it so),
+  // so an ASCII letter is looked for in both cases, and of other characters
+  // only those that have no case at all are used.
+  void LearnPrefilter() {
+    auto require = [&](uint32_t unit) {
+      if (unit < 0x80) {
+        const char c = static_cast<char>(unit);
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        required_.push_back({std::string(1, c), letter ? static_cast<char>(c ^ 0x20) : '\0'});
+      } else if ((unit >= 0x2000 && unit <= 0x2BFF) || (unit >= 0x3000 && unit <= 0x9FFF) ||
+                 (unit >= 0xF900 && unit <= 0xFAFF)) {
+        required_.push_back({Utf16ToGb18030(std::u16string(1, static_cast<char16_t>(unit))), '\0'});
+      }
+    };
+    uint32_t type = 0, unit = 0;
+    if (pcre2_pattern_info(code_, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1 &&
+        pcre2_pattern_info(code_, PCRE2_INFO_FIRSTCODEUNIT, &unit) == 0) {
+      require(unit);
+    } else if (type == 0) {
+      const uint8_t* bitmap = nullptr;
+      if (pcre2_pattern_info(code_, PCRE2_INFO_FIRSTBITMAP, &bitmap) == 0 && bitmap) {
+        // Code units above 0xFF are all marked by bit 0xFF; any unit beyond
+        // ASCII that may start a match leaves nothing to check cheaply.
+        bool beyond_ascii = false;
+        for (int c = 0x80; c <= 0xFF; ++c) beyond_ascii |= (bitmap[c / 8] >> (c % 8)) & 1;
+        if (!beyond_ascii) {
+          for (int c = 0; c < 0x80; ++c) first_bytes_[c] = (bitmap[c / 8] >> (c % 8)) & 1;
+        }
+      }
+    }
+    if (pcre2_pattern_info(code_, PCRE2_INFO_LASTCODETYPE, &type) == 0 && type == 1 &&
+        pcre2_pattern_info(code_, PCRE2_INFO_LASTCODEUNIT, &unit) == 0) {
+      require(unit);
+    }
+  }
+
+  struct Requirement {
+    std::string bytes;
+    char other_case;  // the letter in its other case, or NUL
+  };
   pcre2_code* code_;
+  std::vector<Requirement> required_;  // each must be in the subject, in one case or the other
+  std::bitset<128> first_bytes_;       // ASCII bytes a match may start with; none: no such set
 };
 
 RegexWrapper::RegexWrapper() = default;
@@ -231,7 +299,7 @@ bool RegexWrapper::SetPattern(std::string_view pattern, RegexOptions options) {
 
 int RegexWrapper::Execute(std::string_view subject) {
   matches_.clear();
-  if (!program_) return 0;
+  if (!program_ || !program_->MayMatch(subject)) return 0;
   const std::u16string units = Gb18030ToUtf16(subject);
   const int status = program_->ForEachMatch(units, option_bits_ & 4, [&](const size_t* ov, uint32_t) {
     matches_.push_back(Utf16ToGb18030(std::u16string_view(units).substr(ov[0], ov[1] - ov[0])));
@@ -249,7 +317,7 @@ std::string RegexWrapper::MatchText(int index) const {
 }
 
 std::string RegexWrapper::Replace(std::string_view subject, std::string_view replacement) {
-  if (!program_) return std::string(subject);
+  if (!program_ || !program_->MayMatch(subject)) return std::string(subject);
   const std::u16string units = Gb18030ToUtf16(subject);
   const std::u16string_view s(units);
   const std::vector<TemplatePart> parts = ParseTemplate(Gb18030ToUtf16(replacement), program_->GroupCount());

@@ -111,6 +111,17 @@ bool SettingsFile::Open(const std::filesystem::path& path) {
   return lock_.held();
 }
 
+bool SettingsFile::OpenForReading(const std::filesystem::path& path) {
+  Close();
+  path_ = path;
+  target_ = path;
+  told_cannot_save_ = true;  // there is nobody to tell: reading was all that was asked
+  platform::FileBytes file = platform::ReadWholeFile(path);
+  if (file.error) return false;
+  content_ = ContentFromFileBytes(std::move(file.bytes));
+  return true;
+}
+
 void SettingsFile::Close() {
   if (unsaved_ && lock_.held()) WriteToDisk();
   lock_.Release();

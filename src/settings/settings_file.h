@@ -59,6 +59,9 @@ class SettingsFile {
   // A file that starts with a UTF-8 or UTF-16 byte-order mark was saved by a
   // text editor; it is read in that encoding and written back as GBK.
   bool Open(const std::filesystem::path& path);
+  // Loads the file for looking values up only: nothing is created or locked,
+  // and changes stay in memory without a word. False when it cannot be read.
+  bool OpenForReading(const std::filesystem::path& path);
   // Writes what a batch still holds, lets go of the file and empties the content.
   void Close();
   bool IsOpen() const { return lock_.held(); }

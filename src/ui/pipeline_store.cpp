@@ -70,9 +70,9 @@ Message Plain(std::string text, Icon icon = Icon::None) {
   return {platform::Gb("信息："), std::move(text), Buttons::Ok, icon};
 }
 
-// Whether a file holds anything of a configuration: the pipeline's count, or
-// the name line of a tab-page section. Every exported file has both.
-bool HoldsConfiguration(SettingsFile& file) {
+}  // namespace
+
+bool HoldsConfiguration(settings::SettingsFile& file) {
   static const std::string kAbsent(1, '\x01');
   file.SetSection(kPipelineSection);
   if (file.ReadText("功能数", kAbsent) != kAbsent) return true;
@@ -82,8 +82,6 @@ bool HoldsConfiguration(SettingsFile& file) {
   }
   return false;
 }
-
-}  // namespace
 
 void ControlsSettingsHost::Notify(const settings::Notice& notice) {
   Message message{notice.title, notice.text, Buttons::Ok, Icon::None, Modality::Window};

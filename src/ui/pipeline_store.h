@@ -37,6 +37,10 @@ class ControlsSettingsHost final : public settings::SettingsHost {
   Controls& controls_;
 };
 
+// Whether a file holds anything of a configuration: the pipeline's count, or
+// the name line of a tab-page section. Every exported file has both.
+bool HoldsConfiguration(settings::SettingsFile& file);
+
 class PipelineStore {
  public:
   // Loading more items than this is taken for a damaged count.

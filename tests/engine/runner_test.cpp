@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_items.h"
 #include "support/test_support.h"
 
 namespace paiban::engine {
@@ -28,11 +29,7 @@ FunctionItem RegexReplacement(std::string_view pattern, std::string_view with) {
 }
 
 std::string RunItems(std::vector<FunctionItem> items, std::string_view text) {
-  Runner runner;
-  runner.Prepare(std::move(items));
-  const std::string out = runner.Apply(G(text));
-  runner.End();
-  return U(out);
+  return U(RunPipeline(std::move(items), G(text)));
 }
 
 TEST(ChooseRunItemsTest, ThePipelineWhenSwitchedOnAndNotEmptyElseTheCurrentPage) {

@@ -46,6 +46,11 @@ TEST(RegexWrapperTest, ReplacesWithThePatternFormsTheKindsUse) {
       {"double-byte characters are whole", ".", all, "中a", "[$&]", "[中][a]"},
       {"no match gives the subject", "z", all, "abc", "y", "abc"},
       {"bad escape is a literal", "\\y", all, "xyz", "_", "x_z"},
+      // Texts that a quick look for the pattern's first or last unit must not pass over.
+      {"inline caseless first letter", "(?i)abc", case_sensitive, "xABC", "_", "x_"},
+      {"caseless last letter", "a\\d*Z", all, "A1z", "_", "_"},
+      {"a start set of digits", "\\d+", all, "中文12", "#", "中文#"},
+      {"a required Chinese character", "[a-z]+中", all, "ab中", "_", "_"},
   };
   for (const ReplaceCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -121,6 +121,22 @@ TEST_F(SettingsDiskTest, AFileThatCannotBeWrittenIsReadAndTheUserIsToldOnce) {
   }
 }
 
+TEST_F(SettingsDiskTest, OpeningForReadingCreatesNothingAndNeverWrites) {
+  SettingsFile reader(&host_);
+  EXPECT_FALSE(reader.OpenForReading(path_));
+  EXPECT_TRUE(Names(dir_.path()).empty());
+
+  PutFile(path_, "[a]\r\nk=1");
+  SettingsFile holder(&host_);
+  ASSERT_TRUE(holder.Open(path_));  // another writer holds the file meanwhile
+  ASSERT_TRUE(reader.OpenForReading(path_));
+  EXPECT_EQ(reader.ReadValue("a", "k", ""), "1");
+  reader.WriteValue("a", "k", "2");
+  reader.Close();
+  EXPECT_EQ(FileBytes(path_), "[a]\r\nk=1");
+  EXPECT_TRUE(host_.notices().empty());
+}
+
 TEST_F(SettingsDiskTest, AFileOpenInAnotherObjectOfThisProcessIsNotWrittenHere) {
   PutFile(path_, "[s]\r\na=1");
   ASSERT_TRUE(file_.Open(path_));

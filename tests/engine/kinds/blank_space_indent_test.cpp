@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runner.h"
+#include "support/run_items.h"
 #include "support/test_support.h"
 
 namespace paiban::engine {
@@ -36,12 +37,6 @@ FunctionItem LayoutItem(const Options& o) {
   b.full_width_indent = o.full_width;
   b.join_lines = o.join;
   return item;
-}
-
-std::string RunPipeline(const std::vector<FunctionItem>& items, std::string_view text) {
-  Runner runner;
-  runner.Prepare(items);
-  return runner.Apply(std::string(text));
 }
 
 struct Row {

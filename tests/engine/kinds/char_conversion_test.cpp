@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runner.h"
+#include "support/run_items.h"
 #include "support/test_support.h"
 
 namespace paiban::engine {
@@ -24,12 +25,6 @@ FunctionItem ConvertItem(const Options& o) {
   item.convert.letter_case = o.letter_case;
   item.convert.width = o.width;
   return item;
-}
-
-std::string RunPipeline(const std::vector<FunctionItem>& items, std::string_view text) {
-  Runner runner;
-  runner.Prepare(items);
-  return runner.Apply(std::string(text));
 }
 
 struct Row {

@@ -6,6 +6,7 @@
 
 #include "engine/runner.h"
 #include "engine/text.h"
+#include "support/run_items.h"
 #include "support/test_support.h"
 
 namespace paiban::engine {
@@ -20,12 +21,6 @@ FunctionItem PunctuationItem(int mode, std::string_view more_utf8 = "[]-(){}") {
   item.punctuation.mode = mode;
   item.punctuation.more = G(more_utf8);
   return item;
-}
-
-std::string RunPipeline(const std::vector<FunctionItem>& items, std::string_view text) {
-  Runner runner;
-  runner.Prepare(items);
-  return runner.Apply(std::string(text));
 }
 
 struct Row {

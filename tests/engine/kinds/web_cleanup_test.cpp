@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runner.h"
+#include "support/run_items.h"
 #include "support/test_support.h"
 
 namespace paiban::engine {
@@ -36,12 +37,6 @@ FunctionItem WebItem(const Options& o) {
   b.element_tags = G(o.element_tags);
   b.kept_tags = G(o.kept_tags);
   return item;
-}
-
-std::string RunPipeline(const std::vector<FunctionItem>& items, std::string_view text) {
-  Runner runner;
-  runner.Prepare(items);
-  return runner.Apply(std::string(text));
 }
 
 TEST(WebCleanupTest, DerivesPatternsFromTagNameLists) {

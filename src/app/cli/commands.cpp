@@ -1,0 +1,189 @@
+#include "app/cli/commands.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/runner.h"
+#include "files/batch.h"
+#include "files/folder_list.h"
+#include "files/reader.h"
+#include "files/writer.h"
+#include "platform/gb18030.h"
+#include "platform/random.h"
+#include "settings/location.h"
+#include "settings/settings_file.h"
+#include "ui/headless_controls.h"
+#include "ui/main_window.h"
+#include "ui/pipeline_store.h"
+#include "app/cli/progress.h"
+
+namespace paiban::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Internal text for the terminal: UTF-8, with the window's CR LF as LF.
+std::string ForTerminal(std::string_view text) {
+  std::string utf8 = platform::Gb18030ToUtf8(text);
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+    out += utf8[i];
+  }
+  return out;
+}
+
+// The configuration on a window without a screen.
+class Session {
+ public:
+  // False, with the reason in `error`, when the file cannot be read or holds
+  // no configuration of this program. The file itself is never changed.
+  bool Load(const std::optional<fs::path>& config, std::string& error) {
+    const fs::path path = config ? *config : settings::MainSettingsPath();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+      error = "找不到配置文件 / configuration file not found: " + path.string();
+      return false;
+    }
+    if (!file_.OpenForReading(path)) {
+      error = "无法读取配置文件 / cannot read configuration file: " + path.string();
+      return false;
+    }
+    if (!ui::HoldsConfiguration(file_)) {
+      error = "不是本程序的配置文件 / not a configuration of this program: " + path.string();
+      return false;
+    }
+    window_ = std::make_unique<ui::MainWindow>(controls_, file_);
+    controls_.Attach(window_.get());
+    controls_.Create();
+    return true;
+  }
+
+  std::vector<engine::FunctionItem> RunItems() const {
+    return engine::ChooseRunItems(window_->pipeline(), window_->pipeline_switch(),
+                                  [this] { return window_->CurrentPageItem(); });
+  }
+
+  ui::HeadlessControls& controls() { return controls_; }
+
+ private:
+  settings::SettingsFile file_;
+  ui::HeadlessControls controls_;
+  std::unique_ptr<ui::MainWindow> window_;
+};
+
+void Report(std::FILE* err, const std::vector<engine::PatternProblem>& problems) {
+  for (const engine::PatternProblem& p : problems) {
+    std::fprintf(err, "paiban-cli: 第 %d 项功能（%s）的正则表达式无法使用 / the pattern of item %d cannot be used: %s: %s\n",
+                 p.item, ForTerminal(p.kind_name).c_str(), p.item, ForTerminal(p.pattern).c_str(),
+                 ForTerminal(p.error.message).c_str());
+  }
+}
+
+bool ReadAll(int fd, std::string& bytes) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+int OutputChoice(const Options& options, ui::HeadlessControls& controls) {
+  if (options.encoding) return *options.encoding;
+  const int choice = controls.CurrentIndex("组合框输出编码");
+  return choice >= 0 && choice <= 4 ? choice : 0;
+}
+
+// Seeds the random source and loads the configuration; false (said on
+// standard error) when there is none to run.
+bool Start(const Options& options, Session& session, std::FILE* err) {
+  if (options.seed) platform::SeedRandom(*options.seed);
+  std::string error;
+  if (session.Load(options.config, error)) return true;
+  std::fprintf(err, "paiban-cli: %s\n", error.c_str());
+  return false;
+}
+
+}  // namespace
+
+int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) {
+  Session session;
+  if (!Start(options, session, err)) return kExitUsage;
+  std::string bytes;
+  if (!ReadAll(input_fd, bytes)) {
+    std::fprintf(err, "paiban-cli: 无法读取标准输入 / cannot read standard input: %s\n", std::strerror(errno));
+    return kExitUsage;
+  }
+  files::DecodedText input = files::DecodeFileContent(std::move(bytes));
+  engine::Runner runner;
+  runner.Prepare(session.RunItems());
+  Report(err, runner.TakeNewProblems());
+  const std::string text = runner.Apply(std::move(input.text));
+  Report(err, runner.TakeNewProblems());
+  runner.End();
+  const files::EncodedText encoded =
+      files::EncodeForFile(text, files::EncodingForChoice(OutputChoice(options, session.controls()), input.encoding));
+  auto put = [out](std::string_view bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  };
+  const bool written = put(encoded.mark) && put(encoded.bytes) && std::fflush(out) == 0;
+  if (!written) {
+    std::fprintf(err, "paiban-cli: 无法写入标准输出 / cannot write standard output: %s\n", std::strerror(errno));
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int Run(const Options& options, std::FILE* err) {
+  Session session;
+  if (!Start(options, session, err)) return kExitUsage;
+  ui::HeadlessControls& controls = session.controls();
+  const std::string filter = options.filter ? *options.filter : controls.Text("编辑框过滤");
+
+  std::vector<fs::path> list;
+  std::error_code ec;
+  if (options.paths.size() == 1 && fs::is_directory(options.paths[0], ec)) {
+    list = files::ListFolder(options.paths[0], filter, files::ListingMode::Collection);
+    if (list.empty()) {
+      std::fprintf(err, "%s\n",
+                   ForTerminal(platform::Gb("该目录中读取的文件数为空！\r\n文件过滤：") + filter +
+                               platform::Gb("\r\n读取目录：") + platform::Utf8ToGb18030(options.paths[0].string()))
+                       .c_str());
+      return kExitFailed;
+    }
+  } else {
+    list = options.paths;
+  }
+
+  engine::Runner runner;
+  runner.Prepare(session.RunItems());
+  Report(err, runner.TakeNewProblems());
+  CatchStopRequests();
+  TerminalProgress progress(err, isatty(fileno(err)) ? TerminalProgress::Style::LiveBar
+                                                     : TerminalProgress::Style::PlainLines);
+  const files::BatchSummary summary = files::RunBatch(
+      list, runner, {OutputChoice(options, controls), options.random_names || controls.Ticked("选择框随机一句改名")},
+      progress);
+  progress.Finish();
+  runner.End();
+
+  Report(err, summary.problems);
+  for (const files::FileFailure& f : summary.failures) {
+    std::fprintf(err, "paiban-cli: %s: %s: %s\n",
+                 f.step == files::FailedStep::Read ? "无法读取 / cannot read" : "无法写入 / cannot write",
+                 f.file.c_str(), f.error.message().c_str());
+  }
+  std::fprintf(err, "%s\n", ForTerminal(files::SummaryText(summary, files::SummaryFor::CommandLine)).c_str());
+  const bool all_done = summary.failures.empty() && !summary.stopped && summary.processed == summary.total;
+  return all_done ? kExitOk : kExitFailed;
+}
+
+}  // namespace paiban::cli

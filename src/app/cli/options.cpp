@@ -1,0 +1,164 @@
+#include "app/cli/options.h"
+
+#include <charconv>
+
+#include "platform/gb18030.h"
+
+namespace paiban::cli {
+namespace {
+
+bool SameAsciiCaseless(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<int> EncodingChoice(std::string_view text) {
+  static constexpr std::string_view kItems[] = {"原编码保存", "ANSI", "UTF-8", "Unicode", "UnicodeBE"};
+  for (int i = 0; i < 5; ++i) {
+    if (text == std::to_string(i) || SameAsciiCaseless(text, kItems[i])) return i;
+  }
+  return std::nullopt;
+}
+
+std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& arguments) {
+  Options options;
+  if (arguments.empty()) return UsageError{"缺少命令 / missing command: apply or run (see --help)"};
+  size_t i = 0;
+  const std::string& first = arguments[0];
+  if (first == "--help" || first == "-h" || first == "help") {
+    options.command = Command::Help;
+    return options;
+  }
+  if (first == "--version") {
+    options.command = Command::Version;
+    return options;
+  }
+  if (first == "apply") {
+    options.command = Command::Apply;
+  } else if (first == "run") {
+    options.command = Command::Run;
+  } else {
+    return UsageError{"未知命令 / unknown command: " + first + " (see --help)"};
+  }
+  ++i;
+
+  bool only_paths = false;
+  for (; i < arguments.size(); ++i) {
+    std::string arg = arguments[i];
+    if (only_paths || arg.empty() || arg[0] != '-' || arg == "-") {
+      options.paths.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      only_paths = true;
+      continue;
+    }
+    std::optional<std::string> inline_value;
+    if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inline_value = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inline_value) return inline_value;
+      if (i + 1 < arguments.size()) return arguments[++i];
+      return std::nullopt;
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.command = Command::Help;
+      return options;
+    }
+    if (arg == "--version") {
+      options.command = Command::Version;
+      return options;
+    }
+    if (arg == "--random-names") {
+      options.random_names = true;
+      continue;
+    }
+    if (arg != "--config" && arg != "--encoding" && arg != "--seed" && arg != "--filter") {
+      return UsageError{"未知选项 / unknown option: " + arg};
+    }
+    if (arg == "--filter" && options.command != Command::Run) {
+      return UsageError{"--filter 只用于 run / --filter belongs to run"};
+    }
+    const std::optional<std::string> v = value();
+    if (!v) return UsageError{arg + " 缺少值 / needs a value"};
+    if (arg == "--config") {
+      options.config = std::filesystem::path(*v);
+    } else if (arg == "--filter") {
+      options.filter = platform::Utf8ToGb18030(*v);
+    } else if (arg == "--encoding") {
+      options.encoding = EncodingChoice(*v);
+      if (!options.encoding) {
+        return UsageError{"无效的编码 / invalid encoding: " + *v +
+                          " (0-4, 原编码保存, ANSI, UTF-8, Unicode, UnicodeBE)"};
+      }
+    } else {
+      uint64_t seed = 0;
+      const auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), seed);
+      if (error != std::errc() || end != v->data() + v->size()) {
+        return UsageError{"无效的种子 / invalid seed: " + *v};
+      }
+      options.seed = seed;
+    }
+  }
+  if (options.command == Command::Apply && !options.paths.empty()) {
+    return UsageError{"apply 从标准输入读取，不接受路径 / apply reads standard input and takes no path"};
+  }
+  if (options.command == Command::Run && options.paths.empty()) {
+    return UsageError{"run 需要至少一个路径 / run needs at least one PATH"};
+  }
+  return options;
+}
+
+std::string HelpText() {
+  return R"(用法：
+  paiban-cli apply [--config 文件] [--encoding 编码] [--seed 数字]
+  paiban-cli run [--config 文件] [--filter 过滤] [--encoding 编码] [--random-names] [--seed 数字] 路径...
+
+  apply    从标准输入读取一个文件的内容，按配置处理，结果写到标准输出。
+  run      批量处理：一个文件夹（按过滤选取其中的文件），或若干文件；
+           结果写入第一个文件旁边的“处理结果”文件夹。按 Ctrl+C 在当前文件完成后停止。
+
+选项：
+  --config 文件     配置文件（主程序的配置或导出的配置）；默认为主程序自己的配置文件
+  --filter 过滤     文件名过滤，如 "*.txt" 或 "*.txt|*.htm"；默认取配置中的“文件过滤”，否则 *.*
+  --encoding 编码   输出编码：0 到 4，或 原编码保存、ANSI、UTF-8、Unicode、UnicodeBE
+  --random-names    以处理后文本中随机的一句话为结果文件命名
+  --seed 数字       随机数种子：同样的输入、配置和种子得到同样的结果
+  --help, --version
+
+退出状态：0 全部成功；1 有文件失败或没有匹配的文件；2 用法或配置错误。
+
+Usage:
+  paiban-cli apply [--config FILE] [--encoding E] [--seed N]
+  paiban-cli run [--config FILE] [--filter F] [--encoding E] [--random-names] [--seed N] PATH...
+
+  apply    Reads one file's content from standard input, processes it as the
+           configuration says, and writes the result to standard output.
+  run      A batch: one folder (its files that match the filter) or several
+           files; results go into the folder "处理结果" beside the first file.
+           Ctrl+C stops after the current file.
+
+Options:
+  --config FILE     the configuration (the window's settings or an exported file);
+                    default: the window's own settings file
+  --filter F        file-name filter such as "*.txt" or "*.txt|*.htm"; default:
+                    the configuration's 文件过滤, else *.*
+  --encoding E      output encoding: 0 to 4, or 原编码保存, ANSI, UTF-8, Unicode, UnicodeBE
+  --random-names    name each result after a random sentence of its text
+  --seed N          seed of the random source: the same input, configuration and
+                    seed give the same result
+  --help, --version
+
+Exit status: 0 all done; 1 a file failed or none matched; 2 usage or configuration error.
+)";
+}
+
+}  // namespace paiban::cli

@@ -1,0 +1,39 @@
+#pragma once
+
+// The command line of paiban-cli: `apply` and `run`, their options, and the
+// help text. Arguments are UTF-8.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace paiban::cli {
+
+enum class Command { Apply, Run, Help, Version };
+
+struct Options {
+  Command command = Command::Help;
+  std::optional<std::filesystem::path> config;
+  std::optional<std::string> filter;  // internal text
+  std::optional<int> encoding;        // 0 to 4
+  bool random_names = false;
+  std::optional<uint64_t> seed;
+  std::vector<std::filesystem::path> paths;
+};
+
+struct UsageError {
+  std::string message;  // UTF-8, for standard error
+};
+
+std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& arguments);
+
+// The output-encoding choice named by an index 0 to 4 or by its item text.
+std::optional<int> EncodingChoice(std::string_view text);
+
+// The help text, in Chinese and in English (UTF-8).
+std::string HelpText();
+
+}  // namespace paiban::cli

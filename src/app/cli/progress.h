@@ -1,0 +1,43 @@
+#pragma once
+
+// A batch as the terminal shows it, on standard error: a live bar with the
+// count, the rate and the current file when that is a terminal, one plain
+// line per file otherwise. Ctrl+C asks the batch to stop after its file.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "files/batch.h"
+
+namespace paiban::cli {
+
+// From now on the first Ctrl+C only asks for a stop; a second one ends the
+// program at once, as usual.
+void CatchStopRequests();
+bool StopWasRequested();
+
+class TerminalProgress final : public files::BatchHost {
+ public:
+  enum class Style { LiveBar, PlainLines };
+  TerminalProgress(std::FILE* out, Style style) : out_(out), style_(style) {}
+
+  void FileStarting(int total, int index, const std::filesystem::path& file) override;
+  bool StopRequested() override { return StopWasRequested(); }
+  // Ends the live line, so that what follows starts on a line of its own.
+  void Finish();
+
+ private:
+  void DrawBar(int total, int index, const std::filesystem::path& file);
+
+  std::FILE* out_;
+  Style style_;
+  uint64_t bytes_started_ = 0;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_draw_{};
+  bool drew_ = false;
+};
+
+}  // namespace paiban::cli
