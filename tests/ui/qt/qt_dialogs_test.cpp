@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QPushButton>
 
 #include "qt_session.h"
@@ -88,6 +90,15 @@ TEST(MessageBoxTest, ABoxClosedWithoutAButtonGivesItsCancel) {
   EXPECT_EQ(AnswerOf(QMessageBox::NoButton, Buttons::OkCancel), Answer::Cancel);
   EXPECT_EQ(AnswerOf(QMessageBox::NoButton, Buttons::YesNo), Answer::No);
   EXPECT_EQ(AnswerOf(QMessageBox::Yes, Buttons::YesNo), Answer::Yes);
+}
+
+// The program's font for 12-pixel characters, and Qt's own dialog texts in
+// the program's language.
+TEST(AppearanceTest, TheFontIsTwelvePixelsAndQtsOwnTextsAreChinese) {
+  EXPECT_EQ(QApplication::font().pixelSize(), 12);
+  EXPECT_EQ(QApplication::font().families().value(0), QStringLiteral("WenQuanYi Micro Hei"));
+  EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("WenQuanYi Micro Hei")) << "installed";
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
 }
 
 class WindowDialogsTest : public ::testing::Test {

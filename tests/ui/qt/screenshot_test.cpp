@@ -1,14 +1,18 @@
 // Pictures of the windows as they are drawn, written into the build folder
-// for a person to look at: the main window on its first and its keyword page,
-// and the text-input dialog as the keyword list opens it.
+// (screenshots/) for a person to look at: the main window on its first and
+// its keyword page and during a batch, the text-input dialog as the keyword
+// list opens it, and the help text.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
 
 #include "qt_session.h"
+#include "ui/qt/qt_text.h"
 
 namespace paiban::ui::qt {
 namespace {
@@ -62,6 +66,30 @@ TEST(ScreenshotTest, WritesTheMainWindowOnTwoPagesAndTheTextInputDialog) {
   ExpectDrawn(help_shot);
   ASSERT_TRUE(help_shot.save(ShotPath("help_text_dialog.png")));
   EXPECT_TRUE(session.desktop().problems.empty());
+}
+
+// During a batch the progress bar and the label over it take the place of
+// the two clipboard buttons.
+TEST(ScreenshotTest, WritesTheMainWindowDuringABatch) {
+  QtSession session;
+  session.w().SetTimerPeriod("时钟官网", 0);
+  const std::filesystem::path folder = session.dir() / "输入";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"第一篇.txt", "第二篇.txt", "第三篇.txt"}) std::ofstream(folder / name) << "a";
+
+  QImage during;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!session.app().batch().running() || session.w().Progress("进度条") < 2) return;
+    watch.stop();
+    during = session.app().window()->grab().toImage();
+  });
+  watch.start();
+  session.desktop().folder_answers.push_back(PathToQString(folder));
+  session.Click("按钮批量处理文件夹");
+  ExpectDrawn(during);
+  ASSERT_TRUE(during.save(ShotPath("main_window_batch.png")));
 }
 
 }  // namespace

@@ -30,8 +30,12 @@ fs::path CopyFixtureFolder(const fs::path& into) {
   return folder;
 }
 
-std::string Gbk(const char* utf8) { return G(utf8); }
-std::string Utf8WithMark(const char* utf8) { return std::string("\xEF\xBB\xBF") + utf8; }
+std::string Gbk(const char* utf8) {
+  return G(utf8);
+}
+std::string Utf8WithMark(const char* utf8) {
+  return std::string("\xEF\xBB\xBF") + utf8;
+}
 
 std::vector<std::string> Entries(QtControls& w) {
   std::vector<std::string> entries;
@@ -77,7 +81,8 @@ TEST(WindowUseTest, APipelineFromThreePagesPreviewsRunsAFolderAndComesBackAfterA
   EXPECT_EQ(FileContent(folder / "处理结果" / "游记.htm"), Utf8WithMark("<p>秋天</p>\r\n<p>到了</p>"));
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(U(desktop.messages[0].title), "信息：");
-  EXPECT_EQ(U(desktop.messages[0].text).rfind("处理完成，已处理文件数 2，耗费 ", 0), 0u) << U(desktop.messages[0].text);
+  EXPECT_EQ(U(desktop.messages[0].text).rfind("处理完成，已处理文件数 2，耗费 ", 0), 0u)
+      << U(desktop.messages[0].text);
   EXPECT_EQ(desktop.messages[0].buttons, (QStringList{"是(&Y)", "否(&N)"}));
   ASSERT_EQ(desktop.opened.size(), 1u);
   EXPECT_EQ(PathFromQString(desktop.opened[0].toLocalFile()), folder / "处理结果");
@@ -94,7 +99,7 @@ TEST(WindowUseTest, APipelineFromThreePagesPreviewsRunsAFolderAndComesBackAfterA
   session.Click("选择框随机一句改名");
   session.SelectEntry(0);
   QTest::keyClick(session.Widget("列表框"), Qt::Key_Space);  // unticks the entry's mark
-  session.DoubleClickEntry(0);                                // and takes it into the item
+  session.DoubleClickEntry(0);                               // and takes it into the item
   EXPECT_FALSE(w.EntryChecked("列表框", 0));
   session.Click("图片框保存配置");
   EXPECT_EQ(U(desktop.messages.back().text), "保存完毕！");
