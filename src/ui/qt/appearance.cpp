@@ -5,10 +5,13 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "ui/qt/toolbar_art.h"
+
 namespace paiban::ui::qt {
 
 void SetUpApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("paiban"));
+  QApplication::setWindowIcon(ProgramIcon());
   // The controls are placed for characters 12 pixels high; the size is in
   // device-independent pixels, so a high-density screen scales it with the rest.
   QFont font = QApplication::font();

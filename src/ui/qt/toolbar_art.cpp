@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPixmap>
 #include <algorithm>
 
 namespace paiban::ui::qt {
@@ -209,7 +210,49 @@ void DrawHover(QPainter& p, const QRectF& area) {
   p.drawRoundedRect(area.adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
 }
 
+void DrawProgramIcon(QPainter& p, qreal side) {
+  const QRectF box(side * 0.04, side * 0.04, side * 0.92, side * 0.92);
+  QLinearGradient fill(box.topLeft(), box.bottomRight());
+  fill.setColorAt(0, QColor(0x00, 0x89, 0x7b));
+  fill.setColorAt(1, QColor(0x15, 0x65, 0xc0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawRoundedRect(box, side * 0.2, side * 0.2);
+  const qreal w = side * 0.42;
+  const qreal h = side * 0.54;
+  for (int i = 0; i < 2; ++i) {
+    p.save();
+    p.translate(side * (0.2 + i * 0.16), side * (0.2 + i * 0.06));
+    p.rotate(i == 0 ? -10 : 6);
+    p.setBrush(QColor(0xff, 0xff, 0xff, i == 0 ? 170 : 255));
+    p.drawRoundedRect(QRectF(0, 0, w, h), side * 0.04, side * 0.04);
+    if (i == 1 && side >= 24) {
+      p.setPen(Outline(QColor(0x2a, 0x74, 0xc8), std::max<qreal>(1, side / 24)));
+      for (int line = 1; line <= 3; ++line) {
+        const qreal y = h * line / 4.0;
+        p.drawLine(QPointF(w * 0.2, y), QPointF(line == 3 ? w * 0.55 : w * 0.8, y));
+      }
+      p.setPen(Qt::NoPen);
+    }
+    p.restore();
+  }
+}
+
 }  // namespace
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    DrawProgramIcon(painter, side);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
 
 Picture PictureOf(std::string_view control) {
   for (const NamedPicture& named : kPictures) {

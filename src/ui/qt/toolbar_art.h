@@ -4,6 +4,7 @@
 // they are sharp at every device pixel ratio: the strip's own background,
 // four picture buttons and the banner.
 
+#include <QIcon>
 #include <QPainter>
 #include <QRectF>
 #include <string_view>
@@ -18,5 +19,9 @@ Picture PictureOf(std::string_view control);
 // Draws `picture` into `area`; `hovered` lights a picture button up under
 // the mouse.
 void DrawPicture(QPainter& painter, Picture picture, const QRectF& area, bool hovered);
+
+// The program's icon for the title bar and the task bar: the banner's two
+// sheets of text on its colours, drawn at the usual icon sizes.
+QIcon ProgramIcon();
 
 }  // namespace paiban::ui::qt

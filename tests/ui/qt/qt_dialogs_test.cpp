@@ -92,13 +92,14 @@ TEST(MessageBoxTest, ABoxClosedWithoutAButtonGivesItsCancel) {
   EXPECT_EQ(AnswerOf(QMessageBox::Yes, Buttons::YesNo), Answer::Yes);
 }
 
-// The program's font for 12-pixel characters, and Qt's own dialog texts in
-// the program's language.
-TEST(AppearanceTest, TheFontIsTwelvePixelsAndQtsOwnTextsAreChinese) {
+// The program's font for 12-pixel characters, its icon, and Qt's own dialog
+// texts in the program's language.
+TEST(AppearanceTest, TheFontIsTwelvePixelsTheIconIsDrawnAndQtsOwnTextsAreChinese) {
   EXPECT_EQ(QApplication::font().pixelSize(), 12);
   EXPECT_EQ(QApplication::font().families().value(0), QStringLiteral("WenQuanYi Micro Hei"));
   EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("WenQuanYi Micro Hei")) << "installed";
   EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
 class WindowDialogsTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
@@ -42,6 +43,7 @@ TEST(ScreenshotTest, WritesTheMainWindowOnTwoPagesAndTheTextInputDialog) {
   ExpectDrawn(page0);
   EXPECT_EQ(page0.size() / page0.devicePixelRatio(), QSize(1000, 758));
   ASSERT_TRUE(page0.save(ShotPath("main_window_page0.png")));
+  ASSERT_TRUE(QApplication::windowIcon().pixmap(64).save(ShotPath("program_icon.png")));
 
   session.SelectPage(8);
   const QImage page8 = session.app().window()->grab().toImage();
