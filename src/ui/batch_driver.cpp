@@ -82,7 +82,10 @@ void BatchDriver::OnBatchRightButtonDown(std::string_view button) {
   if (button == kFolderButton) FolderBatch(files::ListingMode::Search);
 }
 
-void BatchDriver::OnWindowClosing() { stop_ = true; }
+void BatchDriver::OnWindowClosing() {
+  closing_ = true;
+  stop_ = true;
+}
 
 void BatchDriver::ChosenFilesClick() {
   if (controls_.Text(kFilesButton) != Text().files_idle) {
@@ -128,6 +131,12 @@ void BatchDriver::StartFolder(const fs::path& folder, files::ListingMode mode) {
   controls_.SetText(kFolderButton, Text().folder_listing);
   const std::vector<fs::path> listed =
       files::ListFolder(folder, filter, mode, [this] { controls_.ProcessEvents(); });
+  // The window closed while the folder was listed: no run starts that no one
+  // could see or stop.
+  if (closing_) {
+    controls_.SetText(kFolderButton, Text().folder_idle);
+    return;
+  }
   if (listed.empty()) {
     controls_.SetText(kFolderButton, Text().folder_idle);
     controls_.ShowMessage({Text().info_title,
@@ -158,12 +167,12 @@ void BatchDriver::PreviewClick() {
 }
 
 void BatchDriver::RunDroppedFiles(const std::vector<fs::path>& files) {
-  if (running_ || files.empty() || !controls_.Enabled(kFilesButton)) return;
+  if (running_ || closing_ || files.empty() || !controls_.Enabled(kFilesButton)) return;
   StartChosenFiles(files);
 }
 
 void BatchDriver::RunDroppedFolder(const fs::path& folder) {
-  if (running_ || !controls_.Enabled(kFolderButton)) return;
+  if (running_ || closing_ || !controls_.Enabled(kFolderButton)) return;
   StartFolder(folder, files::ListingMode::Collection);
 }
 

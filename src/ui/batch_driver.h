@@ -52,6 +52,7 @@ class BatchDriver final : public BatchButtons {
   Controls& controls_;
   bool stop_ = false;
   bool running_ = false;
+  bool closing_ = false;  // the window is closing: nothing new starts
 };
 
 }  // namespace paiban::ui

@@ -112,6 +112,21 @@ TEST_F(BatchDriverTest, AStopClickDuringTheThirdOfTenFilesEndsTheRunAfterIt) {
   EXPECT_EQ(U(w().Text("按钮批量处理文件夹")), "    批量处理(文件夹)..");
 }
 
+// The window may close while the folder is still being listed; the run that
+// would follow must not start, unseen and beyond any stop button.
+TEST_F(BatchDriverTest, ClosingTheWindowWhileTheFolderIsListedStartsNoRun) {
+  const fs::path folder = TenFiles();
+  ReplaceAWithB();
+  WhenDuringRun([&] { return U(w().Text("按钮批量处理文件夹")) == "    正在读取文件中.."; },
+                [&] { EXPECT_TRUE(w().RequestClose()); });
+  w().AnswerFolder(folder.string());
+  w().Click("按钮批量处理文件夹");
+  EXPECT_FALSE(fs::exists(folder / "处理结果"));
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(U(w().Text("按钮批量处理文件夹")), "    批量处理(文件夹)..");
+  EXPECT_FALSE(driver_.running());
+}
+
 TEST_F(BatchDriverTest, AnEmptyFolderIsSaidAndStartsNoRun) {
   const fs::path folder = inputs_.path() / "empty";
   fs::create_directories(folder);
