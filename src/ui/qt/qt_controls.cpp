@@ -70,9 +70,7 @@ void QtControls::Raise(Handler handler) {
 
 QtControls::QtControls(std::string_view window, std::shared_ptr<QtDesktop> desktop, WindowRole role,
                        QWidget* owner)
-    : desktop_(desktop ? std::move(desktop) : std::make_shared<QtDesktop>()),
-      spec_(FindWindow(window)),
-      role_(role) {
+    : desktop_(desktop ? std::move(desktop) : std::make_shared<QtDesktop>()), spec_(FindWindow(window)) {
   FrameHooks hooks;
   hooks.may_close = [this] { return events_ ? events_->OnMayClose() : true; };
   hooks.resized = [this] {

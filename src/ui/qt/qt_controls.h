@@ -138,7 +138,6 @@ class QtControls final : public Controls {
 
   std::shared_ptr<QtDesktop> desktop_;
   const WindowSpec* spec_ = nullptr;
-  WindowRole role_;
   std::unique_ptr<QWidget> frame_;
   MainFrame* main_frame_ = nullptr;
   DialogFrame* dialog_frame_ = nullptr;
