@@ -34,26 +34,34 @@ std::filesystem::path PathFromQString(const QString& path) {
   return std::filesystem::path(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+// One pass that drops each CR before an LF; QString::replace moves the rest
+// of the text for every batch of matches, which grows with the square of the
+// line count.
 QString ToEditorText(std::string_view internal) {
-  QString text = ToQString(internal);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
+  std::u16string utf16 = platform::Gb18030ToUtf16(internal);
+  size_t kept = 0;
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    if (utf16[i] == u'\r' && i + 1 < utf16.size() && utf16[i + 1] == u'\n') continue;
+    utf16[kept++] = utf16[i];
+  }
+  return QString(reinterpret_cast<const QChar*>(utf16.data()), static_cast<qsizetype>(kept));
 }
 
 // The document gives its paragraphs separated by U+2029, and a line broken
 // inside a paragraph (Shift+Enter) as U+2028; both are a line end here.
-std::string FromEditorText(QString text) {
-  QString out;
-  out.reserve(text.size() + text.size() / 16);
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
+std::string FromEditorText(const QString& text) {
+  std::u16string out;
+  out.reserve(static_cast<size_t>(text.size()) + static_cast<size_t>(text.size()) / 16);
+  const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = units[i];
     if (u == 0x2029 || u == 0x2028 || u == u'\n') {
-      out += QStringLiteral("\r\n");
+      out += u"\r\n";
     } else {
-      out += c;
+      out += u;
     }
   }
-  return FromQString(out);
+  return platform::Utf16ToGb18030(out);
 }
 
 }  // namespace paiban::ui::qt

@@ -25,6 +25,6 @@ std::filesystem::path PathFromQString(const QString& path);
 // A multi-line edit box keeps one paragraph per line. The internal text ends
 // its lines with CR LF; what the user typed or pasted comes back that way too.
 QString ToEditorText(std::string_view internal);
-std::string FromEditorText(QString text);
+std::string FromEditorText(const QString& text);
 
 }  // namespace paiban::ui::qt
