@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paiban::platform {
 namespace {
 
@@ -256,18 +260,89 @@ inline bool Finish(std::string& out, const char* end) {
 
 }  // namespace
 
-std::u16string Gb18030ToUtf16(std::string_view text) {
+namespace {
+
+// One character of the internal text as UTF-16: its units in u[0..n), p moved
+// past it. A byte that is no character becomes the lone surrogate U+DC00 + byte.
+inline int TakeUnits(const Tables& t, const unsigned char*& p, const unsigned char* end, char16_t* u) {
+  const unsigned b = *p;
+  if (b < 0x80) {
+    u[0] = static_cast<char16_t>(b);
+    ++p;
+    return 1;
+  }
+  if (end - p >= 2 && IsTwoByteLead(b) && IsTwoByteTrail(p[1])) {
+    if (const char16_t c = t.two_byte[TwoByteIndex(b, p[1])]) {
+      u[0] = c;
+      p += 2;
+      return 1;
+    }
+  }
+  const char32_t c = TakeGb(t, p, end);
+  if (c == 0) {
+    u[0] = static_cast<char16_t>(0xDC00 + b);
+    ++p;
+    return 1;
+  }
+  if (c >= 0x10000) {
+    u[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    u[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    return 2;
+  }
+  u[0] = static_cast<char16_t>(c);
+  return 1;
+}
+
+// True when the sixteen bytes at p are all ASCII; `wide` then receives them
+// as sixteen units.
+inline bool SixteenAscii(const unsigned char* p, char16_t* wide) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  if (_mm_movemask_epi8(bytes) != 0) return false;
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(bytes, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_unpackhi_epi8(bytes, zero));
+  return true;
+#else
+  if (!EightAscii(p) || !EightAscii(p + 8)) return false;
+  for (int k = 0; k < 16; ++k) wide[k] = p[k];
+  return true;
+#endif
+}
+
+inline bool SixteenAscii(const unsigned char* p) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0;
+#else
+  return EightAscii(p) && EightAscii(p + 8);
+#endif
+}
+
+// Units between checkpoints of a crossing: a lookup walks at most this far.
+constexpr size_t kCheckpointSpacing = 256;
+
+// Writes the units of `text` to `out`, which has room for one unit per byte
+// (an ASCII byte gives one, two bytes give one, four bytes give at most two),
+// and answers their count. With `checkpoints`, notes a character start at
+// least every kCheckpointSpacing units.
+size_t CrossToUtf16(std::string_view text, char16_t* const out, std::vector<Utf16Checkpoint>* checkpoints) {
   const Tables& t = GetTables();
-  // At most one unit per byte: an ASCII byte gives one, two bytes give one,
-  // four bytes give at most two.
-  std::u16string out(text.size(), u'\0');
-  char16_t* o = out.data();
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  // A local copy of the table pointer: the units are written through
+  // char16_t*, which could alias the table, so it would be reloaded per unit.
+  const char16_t* const two_byte = t.two_byte.data();
+  char16_t* o = out;
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* p = begin;
   const auto* const end = p + text.size();
+  size_t next_checkpoint = 0;
   while (p < end) {
-    if (end - p >= 8 && EightAscii(p)) {
-      for (int k = 0; k < 8; ++k) *o++ = p[k];
-      p += 8;
+    if (checkpoints && static_cast<size_t>(o - out) >= next_checkpoint) {
+      checkpoints->push_back({static_cast<size_t>(o - out), static_cast<size_t>(p - begin)});
+      next_checkpoint = static_cast<size_t>(o - out) + kCheckpointSpacing;
+    }
+    if (end - p >= 16 && SixteenAscii(p, o)) {
+      o += 16;
+      p += 16;
       continue;
     }
     const unsigned b = *p;
@@ -276,56 +351,111 @@ std::u16string Gb18030ToUtf16(std::string_view text) {
       ++p;
       continue;
     }
+    // Chinese text runs on in two-byte codes: a tight loop for as long as they last.
     if (end - p >= 2 && IsTwoByteLead(b) && IsTwoByteTrail(p[1])) {
-      if (const char16_t c = t.two_byte[TwoByteIndex(b, p[1])]) {
+      if (const char16_t c = two_byte[TwoByteIndex(b, p[1])]) {
         *o++ = c;
         p += 2;
         continue;
       }
     }
-    const char32_t c = TakeGb(t, p, end);
-    if (c == 0) {
-      *o++ = static_cast<char16_t>(0xDC00 + b);  // a byte that is no character
-      ++p;
-    } else if (c >= 0x10000) {
-      *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      *o++ = static_cast<char16_t>(c);
-    }
+    o += TakeUnits(t, p, end, o);
   }
-  out.resize(o - out.data());
+  return static_cast<size_t>(o - out);
+}
+
+}  // namespace
+
+std::u16string Gb18030ToUtf16(std::string_view text) {
+  std::u16string out(text.size(), u'\0');
+  out.resize(CrossToUtf16(text, out.data(), nullptr));
   return out;
 }
 
-std::string Utf16ToGb18030(std::u16string_view text) {
+void AppendUtf16AsGb18030(std::u16string_view text, std::string& out) {
   const Tables& t = GetTables();
-  // At most four bytes per unit, and a surrogate pair is two units.
-  std::string out(text.size() * 4, '\0');
-  char* o = out.data();
+  // Through a small buffer, at most four bytes per unit, so that the result
+  // grows by what it needs and no more.
+  constexpr size_t kChunk = 1024;
+  char buffer[kChunk * 4 + 4];
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t u = text[i];
-    if (u < 0x80) {
-      *o++ = static_cast<char>(u);
-    } else if (u < 0xD800 || u > 0xDFFF) {
-      char* next = PutGb(t, o, u);
-      if (next) {
-        o = next;
+  for (size_t i = 0; i < n;) {
+    char* o = buffer;
+    const size_t stop = std::min(n, i + kChunk);
+    for (; i < stop; ++i) {
+      const char16_t u = text[i];
+      if (u < 0x80) {
+        *o++ = static_cast<char>(u);
+      } else if (u < 0xD800 || u > 0xDFFF) {
+        char* next = PutGb(t, o, u);
+        if (next) {
+          o = next;
+        } else {
+          *o++ = '?';
+        }
+      } else if (u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        // A pair may reach past the chunk by one unit: the buffer has room.
+        o = PutGb(t, o, 0x10000 + (((u - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
+        ++i;
+      } else if (u >= 0xDC80 && u <= 0xDCFF) {
+        *o++ = static_cast<char>(u - 0xDC00);  // a byte that was no character
       } else {
         *o++ = '?';
       }
-    } else if (u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      o = PutGb(t, o, 0x10000 + (((u - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
-      ++i;
-    } else if (u >= 0xDC80 && u <= 0xDCFF) {
-      *o++ = static_cast<char>(u - 0xDC00);  // a byte that was no character
-    } else {
-      *o++ = '?';
     }
+    out.append(buffer, static_cast<size_t>(o - buffer));
   }
-  out.resize(o - out.data());
+}
+
+std::string Utf16ToGb18030(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  AppendUtf16AsGb18030(text, out);
   return out;
+}
+
+Utf16Crossing::Utf16Crossing() = default;
+Utf16Crossing::~Utf16Crossing() = default;
+
+std::u16string_view Utf16Crossing::Assign(std::string_view text) {
+  if (capacity_ < text.size()) {
+    // Uninitialised: every unit used is written first.
+    units_.reset(new char16_t[text.size()]);
+    capacity_ = text.size();
+  }
+  text_ = text;
+  checkpoints_.clear();
+  size_ = CrossToUtf16(text, units_.get(), &checkpoints_);
+  checkpoints_.push_back({size_, text.size()});
+  cursor_ = {0, 0};
+  return units();
+}
+
+std::optional<size_t> Utf16Crossing::ByteAt(size_t unit) {
+  if (unit >= size_) return unit == size_ ? std::optional<size_t>(text_.size()) : std::nullopt;
+  // From the cursor when the unit lies ahead of it and no checkpoint between,
+  // otherwise from the last checkpoint at or before the unit.
+  const auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), unit,
+                                      [](size_t u, const Checkpoint& c) { return u < c.unit; });
+  const Checkpoint& before = *(after - 1);  // the first checkpoint is unit 0
+  Checkpoint at = (cursor_.unit <= unit && cursor_.unit >= before.unit) ? cursor_ : before;
+  const Tables& t = GetTables();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text_.data());
+  const auto* p = begin + at.byte;
+  const auto* const end = begin + text_.size();
+  size_t u = at.unit;
+  char16_t scratch[2];
+  while (u < unit) {
+    if (unit - u >= 16 && end - p >= 16 && SixteenAscii(p)) {
+      u += 16;
+      p += 16;
+      continue;
+    }
+    u += TakeUnits(t, p, end, scratch);
+  }
+  cursor_ = {u, static_cast<size_t>(p - begin)};
+  if (u != unit) return std::nullopt;
+  return cursor_.byte;
 }
 
 std::string Utf8ToGb18030(std::string_view utf8) {

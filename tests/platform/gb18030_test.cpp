@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <vector>
@@ -103,6 +104,68 @@ TEST(Gb18030Test, AnyByteStringSurvivesTheRoundTripThroughUtf16) {
   for (std::string_view odd : {"\x81", "a\xFE", "\x80", "\xFF\xFF", "\x81\x30", "\x81\x30\x81", "\x84\x31\xA5\x30"}) {
     EXPECT_EQ(Utf16ToGb18030(Gb18030ToUtf16(odd)), odd);
   }
+}
+
+// Random byte strings built from characters and from bytes that are none:
+// ASCII, two-byte codes, four-byte codes in and beyond the BMP, stray bytes.
+std::string RandomInternalText(std::mt19937& random, size_t pieces) {
+  static const char* const kPieces[] = {"a", "\r\n", "\xD6\xD0", "\xCE\xC4", "\x81\x30\x81\x30",
+                                        "\x95\x32\x82\x36", "\x80", "\xFF", "\x81", "\x81\x30", "\xFE\x51",
+                                        "0123456789abcdef"};
+  std::uniform_int_distribution<size_t> pick(0, std::size(kPieces) - 1);
+  std::string text;
+  for (size_t k = 0; k < pieces; ++k) text += kPieces[pick(random)];
+  return text;
+}
+
+TEST(Gb18030Test, LongTextsSurviveTheRoundTripThroughUtf16) {
+  std::mt19937 random(3);
+  for (size_t pieces : {300u, 1500u, 5000u}) {  // past the chunks in which units cross back
+    const std::string text = RandomInternalText(random, pieces);
+    ASSERT_EQ(Utf16ToGb18030(Gb18030ToUtf16(text)), text);
+  }
+  // A surrogate pair on either side of a chunk's end.
+  for (size_t at : {1022u, 1023u, 1024u}) {
+    std::u16string units(at, u'a');
+    units += u"\xD840\xDC00" u"b";
+    EXPECT_EQ(Utf16ToGb18030(units), std::string(at, 'a') + "\x95\x32\x82\x36" + "b");
+  }
+}
+
+// Unit position u starts a character at byte b exactly when the units before
+// u cross back to the bytes before b and the units from u on to the rest.
+std::optional<size_t> ReferenceByteAt(std::string_view text, std::u16string_view units, size_t u) {
+  const std::string before = Utf16ToGb18030(units.substr(0, u));
+  if (text.substr(0, before.size()) != before) return std::nullopt;
+  if (Utf16ToGb18030(units.substr(u)) != text.substr(before.size())) return std::nullopt;
+  return before.size();
+}
+
+TEST(Gb18030Test, ACrossingFindsTheByteOfEveryUnitThatStartsACharacter) {
+  std::mt19937 random(5);
+  Utf16Crossing crossing;
+  for (size_t pieces : {0u, 1u, 7u, 40u, 400u}) {
+    for (int n = 0; n < 5; ++n) {
+      const std::string text = RandomInternalText(random, pieces);
+      const std::u16string_view units = crossing.Assign(text);
+      ASSERT_EQ(units, Gb18030ToUtf16(text));
+      // In order, backwards and at random, as replacements and group references ask.
+      std::vector<size_t> order(units.size() + 1);
+      for (size_t u = 0; u < order.size(); ++u) order[u] = u;
+      std::vector<size_t> queries = order;
+      queries.insert(queries.end(), order.rbegin(), order.rend());
+      std::shuffle(order.begin(), order.end(), random);
+      queries.insert(queries.end(), order.begin(), order.end());
+      for (size_t u : queries) {
+        SCOPED_TRACE(u);
+        ASSERT_EQ(crossing.ByteAt(u), ReferenceByteAt(text, units, u));
+      }
+    }
+  }
+  // A shorter text after a longer one reuses the storage.
+  EXPECT_EQ(crossing.Assign("ab"), u"ab");
+  EXPECT_EQ(crossing.ByteAt(2), 2u);
+  EXPECT_EQ(crossing.ByteAt(3), std::nullopt);
 }
 
 TEST(Gb18030Test, BytesThatAreNoCharacterBecomeLoneSurrogates) {
