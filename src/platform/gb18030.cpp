@@ -112,11 +112,7 @@ struct Tables {
     iconv_t from_gb = iconv_open("UTF-32LE", "GB18030");
     if (to_gb == reinterpret_cast<iconv_t>(-1) || from_gb == reinterpret_cast<iconv_t>(-1)) return;
     char out[16];
-    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
-      if (c >= 0xD800 && c <= 0xDFFF) continue;
-      const char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF), 0, 0};
-      const int n = IconvOne(to_gb, in, 4, out, sizeof out);
-      const auto* b = reinterpret_cast<const unsigned char*>(out);
+    auto learn = [&](char32_t c, const unsigned char* b, int n) {
       if (n == 2 && IsTwoByteTrail(b[1])) {
         encode[c] = (b[0] << 8) | b[1];
         two_byte[TwoByteIndex(b[0], b[1])] = static_cast<char16_t>(c);
@@ -124,6 +120,44 @@ struct Tables {
         const uint32_t index = FourByteIndex(b[0], b[1], b[2], b[3]);
         encode[c] = 0x80000000u | index;
         if (index < kFourByteBmpCount) four_byte[index] = static_cast<char16_t>(c);
+      }
+    };
+    // A block of code points per call: one call per character would cost
+    // the start of every run more than the conversions themselves. A block
+    // whose output does not split into exactly one code per character, two
+    // bytes or four, is asked again character by character.
+    constexpr char32_t kBlock = 256;
+    std::vector<char> in(kBlock * 4), block_out(kBlock * 4 + 16);
+    for (char32_t base = 0; base <= 0xFFFF; base += kBlock) {
+      if (base >= 0xD800 && base <= 0xDFFF) continue;  // the surrogates fill whole blocks
+      const char32_t first = std::max<char32_t>(base, 0x80);
+      const char32_t last = base + kBlock - 1;
+      size_t in_size = 0;
+      for (char32_t c = first; c <= last; ++c) {
+        const char bytes[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF), 0, 0};
+        std::memcpy(in.data() + in_size, bytes, 4);
+        in_size += 4;
+      }
+      const int n = IconvOne(to_gb, in.data(), in_size, block_out.data(), block_out.size());
+      std::vector<std::pair<size_t, int>> codes;  // offset and length of each character's code
+      size_t pos = 0;
+      while (n > 0 && pos < static_cast<size_t>(n)) {
+        const auto* b = reinterpret_cast<const unsigned char*>(block_out.data() + pos);
+        const int length = b[0] < 0x81 || pos + 1 >= static_cast<size_t>(n) ? 0 : (b[1] >= 0x30 && b[1] <= 0x39) ? 4 : 2;
+        if (length == 0 || pos + length > static_cast<size_t>(n)) break;
+        codes.push_back({pos, length});
+        pos += length;
+      }
+      if (n > 0 && pos == static_cast<size_t>(n) && codes.size() == last - first + 1) {
+        for (char32_t c = first; c <= last; ++c) {
+          const auto [offset, length] = codes[c - first];
+          learn(c, reinterpret_cast<const unsigned char*>(block_out.data() + offset), length);
+        }
+        continue;
+      }
+      for (char32_t c = first; c <= last; ++c) {
+        const char one[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF), 0, 0};
+        learn(c, reinterpret_cast<const unsigned char*>(out), IconvOne(to_gb, one, 4, out, sizeof out));
       }
     }
     for (unsigned b0 = 0x81; b0 <= 0xFE; ++b0) {
