@@ -1,21 +1,231 @@
 #include "engine/replace_pairs.h"
 
+#include <array>
+#include <cstring>
+#include <optional>
 #include <vector>
 
-namespace paiban::engine {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-std::string ReplacePairs(std::string_view text, std::string_view sources, std::string_view targets,
-                         const PairOptions& options) {
+namespace paiban::engine {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// The pairs as the pass-per-pair rule sees them: targets resolved, empty
+// sources (which change nothing) left out, list order kept.
+std::vector<ReplacementPair> Resolve(std::string_view sources, std::string_view targets, const PairOptions& options) {
   const std::string_view separator = options.separator.empty() ? "|" : options.separator;
   const std::vector<std::string_view> from = SplitText(sources, separator);
   const std::vector<std::string_view> to = SplitText(targets, separator);
   const std::string_view first_target = to.empty() ? std::string_view() : to.front();
-  std::string result(text);
+  std::vector<ReplacementPair> pairs;
   for (size_t i = 0; i < from.size(); ++i) {
-    if (from[i].empty() || !FindText(result, from[i], options.letter_case)) continue;
+    if (from[i].empty()) continue;
     std::string_view target = i < to.size() ? to[i] : std::string_view();
     if (target.empty() && options.fill == FillTargets::WithFirst) target = first_target;
-    result = ReplaceText(result, from[i], target, options.max_count, options.letter_case);
+    pairs.push_back({from[i], target});
+  }
+  return pairs;
+}
+
+// Whether the characters of `s` are the same wherever it stands: none is a
+// lone lead byte at the end, and none is a lead byte with a digit after it,
+// which the bytes that follow could make the start of a four-byte character.
+bool ContextFree(std::string_view s) {
+  for (size_t pos = 0; pos < s.size();) {
+    const size_t next = NextChar(s, pos);
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b >= 0x80 && (next == pos + 1 || (next == pos + 2 && s[pos + 1] >= '0' && s[pos + 1] <= '9'))) {
+      return false;
+    }
+    pos = next;
+  }
+  return true;
+}
+
+// Whether an occurrence of `second` can share bytes with one of `first` in
+// some text, starting on a character start of `first` (its own start
+// included). Both are context-free, so in a text their characters are where
+// they are on their own, and matches start only on character starts.
+bool CanStartInside(std::string_view first, std::string_view second, Case letter_case) {
+  if (second.empty()) return false;  // shares no byte; a deletion's gap is looked at apart
+  for (size_t e = 0; e < first.size(); e = NextChar(first, e)) {
+    const size_t overlap = std::min(first.size() - e, second.size());
+    bool compatible = true;
+    for (size_t i = 0; i < overlap && compatible; ++i) {
+      const char a = first[e + i], b = second[i];
+      compatible = a == b || (letter_case == Case::Insensitive && Fold(a) == Fold(b));
+    }
+    if (compatible) return true;
+  }
+  return false;
+}
+
+bool CanMeet(std::string_view a, std::string_view b, Case letter_case) {
+  return CanStartInside(a, b, letter_case) || CanStartInside(b, a, letter_case);
+}
+
+// Whether the char that ends at `at` is a lead byte with a digit after it: the
+// bytes at `at` decide whether it is the start of a four-byte character, so
+// replacing them could move the character starts of the text. `copied` is a
+// character start at or before `at` after which the text is unchanged.
+bool OpenCharBefore(std::string_view text, size_t copied, size_t at) {
+  if (at < copied + 2) return false;  // a target or a one-byte character ends there
+  const auto lead = static_cast<unsigned char>(text[at - 2]);
+  if (lead < 0x80 || text[at - 1] < '0' || text[at - 1] > '9') return false;
+  return CharStartFrom(text, copied, at - 2) == at - 2;
+}
+
+// The bytes that may start a source, found sixteen at a time when they are few.
+class FirstBytes {
+ public:
+  FirstBytes(const std::vector<ReplacementPair>& pairs, Case letter_case) {
+    for (const ReplacementPair& p : pairs) {
+      Add(p.from[0]);
+      if (letter_case == Case::Insensitive && IsAsciiLetter(p.from[0])) Add(static_cast<char>(p.from[0] ^ 0x20));
+    }
+  }
+  // The first position at or after `from` holding one of the bytes, or the size.
+  size_t Next(std::string_view text, size_t from) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+#if defined(__SSE2__)
+    if (count_ <= kVectorBytes) {
+      __m128i wanted[kVectorBytes];
+      for (size_t k = 0; k < count_; ++k) wanted[k] = _mm_set1_epi8(static_cast<char>(list_[k]));
+      for (; from + 16 <= n; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        __m128i hit = _mm_cmpeq_epi8(v, wanted[0]);
+        for (size_t k = 1; k < count_; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, wanted[k]));
+        if (const int mask = _mm_movemask_epi8(hit)) return from + static_cast<size_t>(__builtin_ctz(mask));
+      }
+    }
+#endif
+    while (from < n && !table_[p[from]]) ++from;
+    return from;
+  }
+
+ private:
+  static constexpr size_t kVectorBytes = 8;
+  void Add(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (table_[b]) return;
+    table_[b] = true;
+    if (count_ < list_.size()) list_[count_] = b;
+    ++count_;
+  }
+  std::array<bool, 256> table_{};
+  std::array<unsigned char, kVectorBytes> list_{};
+  size_t count_ = 0;
+};
+
+// All pairs in one pass from the left, the first pair in list order that
+// matches at a character start winning. None when a replacement would move
+// the character starts of the text, where the one pass cannot speak for the
+// pass-per-pair rule.
+std::optional<std::string> ReplaceInOnePass(std::string_view text, const std::vector<ReplacementPair>& pairs,
+                                            Case letter_case, int max_count) {
+  const FirstBytes first(pairs, letter_case);
+  std::vector<int> done(pairs.size(), 0);
+  std::string out;
+  size_t copied = 0;
+  size_t pos = 0;  // a character start
+  bool replaced = false;
+  while (pos < text.size()) {
+    const size_t candidate = first.Next(text, pos);
+    if (candidate >= text.size()) break;
+    pos = CharStartFrom(text, pos, candidate);
+    if (pos != candidate) continue;  // the byte was inside a character
+    size_t hit = pairs.size();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      if ((max_count <= 0 || done[i] < max_count) && MatchesAt(text, pos, pairs[i].from, letter_case)) {
+        hit = i;
+        break;
+      }
+    }
+    if (hit == pairs.size()) {
+      pos = NextChar(text, pos);
+      continue;
+    }
+    if (OpenCharBefore(text, copied, pos)) return std::nullopt;
+    if (!replaced) out.reserve(text.size() + text.size() / 8);
+    replaced = true;
+    out.append(text.substr(copied, pos - copied));
+    out.append(pairs[hit].to);
+    ++done[hit];
+    pos += pairs[hit].from.size();
+    copied = pos;
+  }
+  if (!replaced) return std::string(text);
+  out.append(text.substr(copied));
+  return out;
+}
+
+// The answers of OnePassReplaces for the lists last asked about: the kinds
+// ask about the same few lists for every text of a run.
+struct Verdict {
+  std::string sources, targets, separator;
+  Case letter_case;
+  FillTargets fill;
+  bool one_pass;
+};
+
+bool CachedOnePass(std::string_view sources, std::string_view targets, const PairOptions& options,
+                   const std::vector<ReplacementPair>& pairs) {
+  thread_local std::array<std::optional<Verdict>, 8> cache;
+  thread_local size_t next = 0;
+  for (const std::optional<Verdict>& v : cache) {
+    if (v && v->letter_case == options.letter_case && v->fill == options.fill && v->sources == sources &&
+        v->targets == targets && v->separator == options.separator) {
+      return v->one_pass;
+    }
+  }
+  const bool one_pass = OnePassReplaces(pairs, options.letter_case);
+  cache[next] = Verdict{std::string(sources), std::string(targets), std::string(options.separator),
+                        options.letter_case, options.fill, one_pass};
+  next = (next + 1) % cache.size();
+  return one_pass;
+}
+
+}  // namespace
+
+bool OnePassReplaces(const std::vector<ReplacementPair>& pairs, Case letter_case) {
+  // Beyond this the check itself, quadratic in the list, would cost more than it saves.
+  constexpr size_t kMostPairs = 256;
+  if (pairs.size() < 2 || pairs.size() > kMostPairs) return false;
+  for (const ReplacementPair& p : pairs) {
+    if (p.from.empty() || !ContextFree(p.from) || !ContextFree(p.to)) return false;
+  }
+  for (size_t j = 0; j < pairs.size(); ++j) {
+    for (size_t k = j + 1; k < pairs.size(); ++k) {
+      // Occurrences of two sources never share a byte, so the passes cannot
+      // take them from one another...
+      if (CanMeet(pairs[j].from, pairs[k].from, letter_case)) return false;
+      // ...and no later source can be found in what an earlier pair put in,
+      // nor across the gap that a deletion closes.
+      if (CanMeet(pairs[j].to, pairs[k].from, letter_case)) return false;
+      if (pairs[j].to.empty() && NextChar(pairs[k].from, 0) < pairs[k].from.size()) return false;
+    }
+  }
+  return true;
+}
+
+std::string ReplacePairs(std::string_view text, std::string_view sources, std::string_view targets,
+                         const PairOptions& options) {
+  const std::vector<ReplacementPair> pairs = Resolve(sources, targets, options);
+  if (pairs.size() >= 2 && CachedOnePass(sources, targets, options, pairs)) {
+    if (std::optional<std::string> out = ReplaceInOnePass(text, pairs, options.letter_case, options.max_count)) {
+      return std::move(*out);
+    }
+  }
+  std::string result(text);
+  for (const ReplacementPair& p : pairs) {
+    if (!FindText(result, p.from, options.letter_case)) continue;
+    result = ReplaceText(result, p.from, p.to, options.max_count, options.letter_case);
   }
   return result;
 }

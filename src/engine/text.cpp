@@ -35,23 +35,6 @@ bool SurelyCharStart(std::string_view text, size_t pos) {
                       static_cast<unsigned char>(text[pos]) < 0x80);
 }
 
-// Whether `part` occurs at byte `at` of `text`; `at` is a character start.
-bool MatchesAt(std::string_view text, size_t at, std::string_view part, Case letter_case) {
-  if (at + part.size() > text.size()) return false;
-  const char* t = text.data() + at;
-  if (letter_case == Case::Sensitive) return std::memcmp(t, part.data(), part.size()) == 0;
-  for (size_t i = 0; i < part.size();) {
-    const size_t next = NextChar(part, i);
-    if (next == i + 1) {
-      if (t[i] != part[i] && !(IsAsciiLetter(part[i]) && FoldAscii(t[i]) == FoldAscii(part[i]))) return false;
-    } else if (std::memcmp(t + i, part.data() + i, next - i) != 0) {
-      return false;
-    }
-    i = next;
-  }
-  return true;
-}
-
 // Finds the next byte at or after `from` that could start `part`.
 size_t NextCandidate(std::string_view text, size_t from, size_t last_start, char first, bool both_cases) {
   if (from > last_start) return std::string_view::npos;
@@ -67,6 +50,22 @@ size_t NextCandidate(std::string_view text, size_t from, size_t last_start, char
 }
 
 }  // namespace
+
+bool MatchesAt(std::string_view text, size_t at, std::string_view part, Case letter_case) {
+  if (at + part.size() > text.size()) return false;
+  const char* t = text.data() + at;
+  if (letter_case == Case::Sensitive) return std::memcmp(t, part.data(), part.size()) == 0;
+  for (size_t i = 0; i < part.size();) {
+    const size_t next = NextChar(part, i);
+    if (next == i + 1) {
+      if (t[i] != part[i] && !(IsAsciiLetter(part[i]) && FoldAscii(t[i]) == FoldAscii(part[i]))) return false;
+    } else if (std::memcmp(t + i, part.data() + i, next - i) != 0) {
+      return false;
+    }
+    i = next;
+  }
+  return true;
+}
 
 size_t CharStartFrom(std::string_view text, size_t known, size_t target) {
   if (target <= known) return known;

@@ -51,6 +51,10 @@ std::vector<size_t> CharStarts(std::string_view text, LineBreaks breaks);
 
 // --- Primitives (byte positions, 0-based here) ---
 
+// Whether `part` occurs at byte `at` of `text`, a character start. Ignoring
+// case, an ASCII letter of `part` matches either case.
+bool MatchesAt(std::string_view text, size_t at, std::string_view part, Case letter_case);
+
 // The first occurrence of `part` at or after byte `from` (a character start).
 // An empty part is found at `from` when the text is not empty.
 std::optional<size_t> FindText(std::string_view text, std::string_view part, Case letter_case,
