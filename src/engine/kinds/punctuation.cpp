@@ -1,5 +1,6 @@
 #include "engine/kinds/punctuation.h"
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -16,8 +17,9 @@ struct Constants {
   std::string digit_dot = platform::Gb("(\\d+)([\\.．])(\\d+)");
   std::string digit_dot_template = platform::Gb("$1⊥$3");
   std::string digit_mark = platform::Gb("(\\d+)⊥(\\d+)");
-  std::string double_quote_template = platform::Gb("“$1”");
-  std::string single_quote_template = platform::Gb("‘$1’");
+  // Text between a pair of ASCII quotes gets Chinese quotes.
+  std::string left_double = platform::Gb("“"), right_double = platform::Gb("”");
+  std::string left_single = platform::Gb("‘"), right_single = platform::Gb("’");
   std::string to_chinese_sources = platform::Gb(",|.|;|:|?|!|．");
   std::string to_chinese_targets = platform::Gb("，|。|；|：|？|！|。");
   std::string to_english_sources = platform::Gb("，|。|；|：|？|！|‘|’|“|”");
@@ -101,8 +103,8 @@ std::string ToChinese(PunctuationBlock& b, std::string text, KindContext& contex
   text = ReplacePairs(text, k.to_chinese_sources, k.to_chinese_targets);
   text = ReplaceExtras(std::move(text), b, k.tag_placeholder);
   text = b.digit_mark_regex.Replace(text, "$1.$2");
-  text = b.double_quote_regex.Replace(text, k.double_quote_template);
-  text = b.single_quote_regex.Replace(text, k.single_quote_template);
+  text = CurlQuotes(text, '"', k.left_double, k.right_double);
+  text = CurlQuotes(text, '\'', k.left_single, k.right_single);
   return context.tags.RestoreTags(text);
 }
 
@@ -135,6 +137,39 @@ std::string CollapseRepeats(PunctuationBlock& b, std::string_view text) {
 }
 
 }  // namespace
+
+// The expressions work on the text crossed to UTF-16, where a byte below 0x30
+// is always a character of its own and never part of a longer one, so the
+// quotes and the stretches between them are the same in bytes. [^"]+ runs to
+// the next quote; an empty stretch fails there and the search goes on from
+// the second quote, which may open the next stretch.
+std::string CurlQuotes(std::string_view text, char quote, std::string_view open, std::string_view close) {
+  std::string out;
+  size_t copied = 0;
+  size_t from = 0;
+  const char* const data = text.data();
+  while (from < text.size()) {
+    const void* first = std::memchr(data + from, quote, text.size() - from);
+    if (!first) break;
+    const size_t start = static_cast<size_t>(static_cast<const char*>(first) - data);
+    const void* second = std::memchr(data + start + 1, quote, text.size() - start - 1);
+    if (!second) break;
+    const size_t end = static_cast<size_t>(static_cast<const char*>(second) - data);
+    if (end == start + 1) {
+      from = end;
+      continue;
+    }
+    if (out.empty()) out.reserve(text.size() + text.size() / 16);
+    out.append(text.substr(copied, start - copied));
+    out.append(open);
+    out.append(text.substr(start + 1, end - start - 1));
+    out.append(close);
+    copied = from = end + 1;
+  }
+  if (copied == 0) return std::string(text);
+  out.append(text.substr(copied));
+  return out;
+}
 
 void Prepare(FunctionItem& item) {
   PunctuationBlock& b = item.punctuation;

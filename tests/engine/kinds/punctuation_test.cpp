@@ -6,6 +6,7 @@
 
 #include "engine/runner.h"
 #include "engine/text.h"
+#include "platform/regex.h"
 #include "support/test_support.h"
 
 namespace paiban::engine {
@@ -40,6 +41,23 @@ void CheckRows(int mode, const Row (&rows)[N]) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(U(RunPipeline({PunctuationItem(mode, r.more)}, G(r.input))), r.expected);
+  }
+}
+
+TEST(PunctuationTest, QuotesCurlAsTheQuoteExpressionsWouldCurlThem) {
+  // The expressions themselves, the reference for the curling that does without them.
+  platform::RegexWrapper double_quotes, single_quotes;
+  double_quotes.SetPattern("\"([^\"]+)\"");
+  single_quotes.SetPattern("'([^']+)'");
+  const std::string pieces[] = {"\"", "'", "\"\"", "a", G("中"), "\r\n", "\x81", "\xFF", G("𠀀"), " ", "$1"};
+  std::mt19937 random(29);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    for (int k = n % 30; k > 0; --k) text += pieces[pick(random)];
+    SCOPED_TRACE(U(text));
+    ASSERT_EQ(punctuation::CurlQuotes(text, '"', G("“"), G("”")), double_quotes.Replace(text, G("“$1”")));
+    ASSERT_EQ(punctuation::CurlQuotes(text, '\'', G("‘"), G("’")), single_quotes.Replace(text, G("‘$1’")));
   }
 }
 
