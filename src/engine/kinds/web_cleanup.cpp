@@ -1,6 +1,7 @@
 #include "engine/kinds/web_cleanup.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -154,14 +155,49 @@ std::string DeleteTagsKeeping(std::string text, const WebCleanupBlock& b, TagPro
   return RestoreKeepTokens(text, tokens, *mark);
 }
 
+// "<" and the name, in lower case, for each name.
+std::vector<std::string> Openings(const std::vector<std::string>& names) {
+  std::vector<std::string> openings;
+  for (const std::string& name : names) openings.push_back("<" + ToLower(name));
+  return openings;
+}
+
+bool StartsWithLowerCase(std::string_view text, size_t at, std::string_view lower) {
+  if (text.size() - at < lower.size()) return false;
+  for (size_t i = 0; i < lower.size(); ++i) {
+    char c = text[at + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+// Whether the text holds any of the openings, letters in either case. Every
+// element match begins with one (names are ASCII letters and digits, and the
+// expression ignores the case of ASCII letters only), so a text without any
+// needs no look by the pattern engine. Most pages of a batch hold no style or
+// script at all, and plain texts no "<" even.
+bool HoldsAnyOpening(std::string_view text, const std::vector<std::string>& openings) {
+  for (size_t pos = 0;; ++pos) {
+    const void* open = std::memchr(text.data() + pos, '<', text.size() - pos);
+    if (!open) return false;
+    pos = static_cast<size_t>(static_cast<const char*>(open) - text.data());
+    for (const std::string& opening : openings) {
+      if (StartsWithLowerCase(text, pos, opening)) return true;
+    }
+  }
+}
+
 }  // namespace
 
 void Prepare(FunctionItem& item) {
   WebCleanupBlock& b = item.web;
   b.tag_name_regex.SetPattern(kTagNamePattern);
   if (b.delete_elements) {
-    b.element_tags = DerivePattern(TagNames(b.tag_name_regex, b.element_tags), kElementTemplate);
+    const std::vector<std::string> names = TagNames(b.tag_name_regex, b.element_tags);
+    b.element_tags = DerivePattern(names, kElementTemplate);
     b.element_regex.SetPattern(b.element_tags);
+    b.element_openings = Openings(names);
   }
   b.placeholders.clear();
   if (b.delete_all && b.keep_some) {
@@ -178,7 +214,7 @@ void Prepare(FunctionItem& item) {
 std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
   WebCleanupBlock& b = item.web;
   // A wrapper never given a pattern (an empty list) leaves the text alone.
-  if (b.delete_elements) text = b.element_regex.Replace(text, "");
+  if (b.delete_elements && HoldsAnyOpening(text, b.element_openings)) text = b.element_regex.Replace(text, "");
   if (b.delete_listed) text = b.listed_tag_regex.Replace(text, "");
   if (b.delete_all) {
     if (!b.keep_some) text = ReplacePairs(text, kBreakSources, kBreakTargets);
