@@ -1,5 +1,6 @@
 #include "engine/replace_pairs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -80,46 +81,102 @@ bool OpenCharBefore(std::string_view text, size_t copied, size_t at) {
   return CharStartFrom(text, copied, at - 2) == at - 2;
 }
 
-// The bytes that may start a source, found sixteen at a time when they are few.
-class FirstBytes {
- public:
-  FirstBytes(const std::vector<ReplacementPair>& pairs, Case letter_case) {
-    for (const ReplacementPair& p : pairs) {
-      Add(p.from[0]);
-      if (letter_case == Case::Insensitive && IsAsciiLetter(p.from[0])) Add(static_cast<char>(p.from[0] ^ 0x20));
+// A source prepared for quick comparison at a character start: ASCII
+// letters that stand as characters of their own are compared without regard
+// to case when asked, every other byte exactly, as MatchesAt does.
+struct Source {
+  std::string key;   // the source, with letters that fold in lower case
+  std::string fold;  // 1 where the byte folds
+  explicit Source(std::string_view from, Case letter_case) : key(from), fold(from.size(), '\0') {
+    if (letter_case == Case::Sensitive) return;
+    for (size_t i = 0; i < from.size(); i = NextChar(from, i)) {
+      if (NextChar(from, i) == i + 1 && IsAsciiLetter(from[i])) {
+        key[i] = Fold(from[i]);
+        fold[i] = 1;
+      }
     }
   }
-  // The first position at or after `from` holding one of the bytes, or the size.
+  bool At(std::string_view text, size_t at) const {
+    if (text.size() - at < key.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+      const char c = text[at + i];
+      if ((fold[i] ? static_cast<char>(c | 0x20) : c) != key[i]) return false;
+    }
+    return true;
+  }
+};
+
+// Where a source may start: its first two bytes, in either case where they
+// fold (one byte for a source of one). Found sixteen bytes at a time when
+// there are few such beginnings; otherwise by the first byte alone.
+class Beginnings {
+ public:
+  explicit Beginnings(const std::vector<Source>& sources) {
+    for (const Source& s : sources) {
+      const unsigned char b0 = static_cast<unsigned char>(s.key[0]);
+      for (unsigned char first : Cases(b0, s.fold[0])) {
+        first_[first] = true;
+        if (s.key.size() == 1) {
+          Add(first, -1);
+        } else {
+          for (unsigned char second : Cases(static_cast<unsigned char>(s.key[1]), s.fold[1])) Add(first, second);
+        }
+      }
+    }
+  }
+
+  // The first position at or after `from` where a source may start, or the size.
   size_t Next(std::string_view text, size_t from) const {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
 #if defined(__SSE2__)
-    if (count_ <= kVectorBytes) {
-      __m128i wanted[kVectorBytes];
-      for (size_t k = 0; k < count_; ++k) wanted[k] = _mm_set1_epi8(static_cast<char>(list_[k]));
-      for (; from + 16 <= n; from += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        __m128i hit = _mm_cmpeq_epi8(v, wanted[0]);
-        for (size_t k = 1; k < count_; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, wanted[k]));
+    if (count_ <= kVectorEntries) {
+      __m128i first[kVectorEntries], second[kVectorEntries];
+      for (size_t k = 0; k < count_; ++k) {
+        first[k] = _mm_set1_epi8(static_cast<char>(entries_[k].first));
+        second[k] = _mm_set1_epi8(static_cast<char>(entries_[k].second));
+      }
+      for (; from + 17 <= n; from += 16) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1));
+        __m128i hit = _mm_setzero_si128();
+        for (size_t k = 0; k < count_; ++k) {
+          __m128i h = _mm_cmpeq_epi8(v0, first[k]);
+          if (entries_[k].second >= 0) h = _mm_and_si128(h, _mm_cmpeq_epi8(v1, second[k]));
+          hit = _mm_or_si128(hit, h);
+        }
         if (const int mask = _mm_movemask_epi8(hit)) return from + static_cast<size_t>(__builtin_ctz(mask));
       }
     }
 #endif
-    while (from < n && !table_[p[from]]) ++from;
+    while (from < n && !first_[p[from]]) ++from;
     return from;
   }
 
  private:
-  static constexpr size_t kVectorBytes = 8;
-  void Add(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (table_[b]) return;
-    table_[b] = true;
-    if (count_ < list_.size()) list_[count_] = b;
+  static constexpr size_t kVectorEntries = 8;
+  struct Entry {
+    unsigned char first;
+    int second;  // -1: any
+  };
+  static std::vector<unsigned char> Cases(unsigned char b, char folds) {
+    if (!folds) return {b};
+    return {b, static_cast<unsigned char>(b ^ 0x20)};
+  }
+  void Add(unsigned char first, int second) {
+    for (size_t k = 0; k < std::min(count_, kVectorEntries); ++k) {
+      Entry& e = entries_[k];
+      if (e.first == first && (e.second == second || e.second < 0)) return;
+      if (e.first == first && second < 0) {
+        e.second = -1;  // the byte alone now; a duplicate entry is harmless
+        return;
+      }
+    }
+    if (count_ < kVectorEntries) entries_[count_] = {first, second};
     ++count_;
   }
-  std::array<bool, 256> table_{};
-  std::array<unsigned char, kVectorBytes> list_{};
+  std::array<bool, 256> first_{};
+  std::array<Entry, kVectorEntries> entries_{};
   size_t count_ = 0;
 };
 
@@ -129,20 +186,22 @@ class FirstBytes {
 // pass-per-pair rule.
 std::optional<std::string> ReplaceInOnePass(std::string_view text, const std::vector<ReplacementPair>& pairs,
                                             Case letter_case, int max_count) {
-  const FirstBytes first(pairs, letter_case);
+  std::vector<Source> sources;
+  for (const ReplacementPair& p : pairs) sources.emplace_back(p.from, letter_case);
+  const Beginnings beginnings(sources);
   std::vector<int> done(pairs.size(), 0);
   std::string out;
   size_t copied = 0;
   size_t pos = 0;  // a character start
   bool replaced = false;
   while (pos < text.size()) {
-    const size_t candidate = first.Next(text, pos);
+    const size_t candidate = beginnings.Next(text, pos);
     if (candidate >= text.size()) break;
     pos = CharStartFrom(text, pos, candidate);
     if (pos != candidate) continue;  // the byte was inside a character
     size_t hit = pairs.size();
     for (size_t i = 0; i < pairs.size(); ++i) {
-      if ((max_count <= 0 || done[i] < max_count) && MatchesAt(text, pos, pairs[i].from, letter_case)) {
+      if ((max_count <= 0 || done[i] < max_count) && sources[i].At(text, pos)) {
         hit = i;
         break;
       }
