@@ -16,12 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Canonical(const fs::path& path) {
-  std::error_code error;
-  fs::path canonical = fs::weakly_canonical(path, error);
-  return error ? path : canonical;
-}
-
 // The result's file name. A random name whose sentence came out empty (a text
 // of tags only) would be ".htm", a hidden file here; the input's own name is
 // the better fallback.
@@ -60,8 +54,9 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
   summary.output_folder = OutputFolderFor(files.front());
   const bool folder_made = MakeFolderPath(summary.output_folder);
 
+  CanonicalPaths canonical;
   std::set<fs::path> inputs;
-  for (const fs::path& file : files) inputs.insert(Canonical(file));
+  for (const fs::path& file : files) inputs.insert(canonical.Of(file));
   std::set<fs::path> used;
 
   for (size_t i = 0; i < files.size(); ++i) {
@@ -78,7 +73,7 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
       const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
       if (!folder_made) {
         summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)});
-      } else if (inputs.count(Canonical(target))) {
+      } else if (inputs.count(canonical.Of(target))) {
         // The output folder is also where an input lives: never write over it.
         summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::file_exists)});
       } else {
