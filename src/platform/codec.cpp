@@ -232,9 +232,15 @@ std::optional<std::string> ConvertStrict(const char* from, const char* to, std::
 std::optional<std::string> DecodeStrict(Charset from, std::string_view bytes) {
   std::string out;
   switch (from) {
-    case Charset::Utf8:
-      if (TryUtf8ToGb18030(bytes, out)) return out;
+    case Charset::Utf8: {
+      bool malformed = false;
+      if (TryUtf8ToGb18030(bytes, out, &malformed)) return out;
+      // Text in another encoding (GBK read as UTF-8, say) fails here on its
+      // first non-ASCII byte; iconv would only fail again, after converting
+      // all the ASCII before it.
+      if (malformed) return std::nullopt;
       break;
+    }
     case Charset::Utf16Le:
       if (TryUtf16ToGb18030(bytes, ByteOrder::LittleEndian, out)) return out;
       break;

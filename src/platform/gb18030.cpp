@@ -551,7 +551,8 @@ std::string CodePointToGb18030(char32_t code_point) {
   return end ? std::string(buffer, static_cast<size_t>(end - buffer)) : std::string("?");
 }
 
-bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
+bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed) {
+  if (malformed) *malformed = false;
   const Tables& t = GetTables();
   // Local copies of the table pointers: the output is written through char*,
   // which could alias the vectors, so the compiler would reload them per byte.
@@ -587,7 +588,10 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
     }
     if (p == end || *p < 0x80) continue;
     const char32_t c = TakeUtf8(p, end);
-    if (c == 0) return false;
+    if (c == 0) {
+      if (malformed) *malformed = true;
+      return false;
+    }
     o = PutGb(t, o, c);
     if (!o) return false;
   }

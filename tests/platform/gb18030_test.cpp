@@ -304,6 +304,28 @@ TEST(Gb18030StrictTest, EveryCodeDecodesAsTheCLibraryHasItOrStepsAside) {
   EXPECT_LE(stepped_aside, 6);
 }
 
+// Input called malformed is refused by iconv as well, so iconv need not be asked.
+TEST(Gb18030StrictTest, MalformedUtf8IsWhatTheCLibraryRefusesToo) {
+  std::mt19937 random(37);
+  // Bytes around the edges of UTF-8: leads of every length, continuation
+  // bytes, the leads of overlong forms, surrogates and values past U+10FFFF.
+  const unsigned char bytes[] = {'a',  0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
+                                 0xE0, 0xE4, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFE, 0xFF};
+  std::uniform_int_distribution<size_t> pick(0, std::size(bytes) - 1);
+  int malformed_count = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string utf8;
+    for (int k = 1 + n % 6; k > 0; --k) utf8 += static_cast<char>(bytes[pick(random)]);
+    std::string out;
+    bool malformed = false;
+    if (!TryUtf8ToGb18030(utf8, out, &malformed) && malformed) {
+      ++malformed_count;
+      ASSERT_FALSE(Iconv("GB18030", "UTF-8", utf8).has_value()) << testing::PrintToString(utf8);
+    }
+  }
+  EXPECT_GT(malformed_count, 1000);
+}
+
 // Invalid sequences cannot come out of a converter, so they are spelled out.
 TEST(Gb18030StrictTest, InvalidInputIsRefused) {
   struct Row {
@@ -318,7 +340,9 @@ TEST(Gb18030StrictTest, InvalidInputIsRefused) {
   };
   for (const Row& row : utf8) {
     SCOPED_TRACE(row.name);
-    EXPECT_FALSE(TryUtf8ToGb18030(row.bytes, out));
+    bool malformed = false;
+    EXPECT_FALSE(TryUtf8ToGb18030(row.bytes, out, &malformed));
+    EXPECT_TRUE(malformed);
     EXPECT_FALSE(Iconv("GB18030", "UTF-8", row.bytes).has_value());
   }
   const Row utf16[] = {
