@@ -448,6 +448,23 @@ std::string Utf16ToGb18030(std::u16string_view text) {
   return out;
 }
 
+bool StartsCharacter(std::string_view text, size_t known, size_t at) {
+  const Tables& t = GetTables();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* p = begin + known;
+  const auto* const target = begin + at;
+  const auto* const end = begin + text.size();
+  char16_t scratch[2];
+  while (p < target) {
+    if (target - p >= 16 && SixteenAscii(p)) {
+      p += 16;
+      continue;
+    }
+    TakeUnits(t, p, end, scratch);
+  }
+  return p == target;
+}
+
 Utf16Crossing::Utf16Crossing() = default;
 Utf16Crossing::~Utf16Crossing() = default;
 

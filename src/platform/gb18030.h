@@ -29,6 +29,10 @@ void AppendUtf16AsGb18030(std::u16string_view units, std::string& out);
 // positions of the text. A replacement can then copy the stretches it leaves
 // alone straight from the original bytes: a stretch that begins and ends on
 // character boundaries crosses back to exactly its own bytes.
+// Whether byte `at` begins a character of `text` as it crosses to UTF-16,
+// given a byte `known` at or before it that does.
+bool StartsCharacter(std::string_view text, size_t known, size_t at);
+
 struct Utf16Checkpoint {
   size_t unit;
   size_t byte;

@@ -61,6 +61,29 @@ TEST(PunctuationTest, QuotesCurlAsTheQuoteExpressionsWouldCurlThem) {
   }
 }
 
+TEST(PunctuationTest, DecimalPointsAreMarkedAsTheDigitExpressionsWouldMarkThem) {
+  // The expressions themselves, the reference for the marking that does without them.
+  platform::RegexWrapper digit_dot, digit_mark;
+  digit_dot.SetPattern(G("(\\d+)([\\.．])(\\d+)"));
+  digit_mark.SetPattern(G("(\\d+)⊥(\\d+)"));
+  const std::vector<std::string> points = {".", G("．")}, marks = {G("⊥")};
+  // Digits next to four-byte characters (whose second and fourth bytes are
+  // digits), and the bytes of the middles on their own.
+  const std::string pieces[] = {"1",      "23",     "456",    ".",      G("．"),  G("⊥"),   G("中"),
+                                "a",      " ",      G("。"),  "\x81\x30\x81\x30", G("𠀀"), "\x81", "\xA3",
+                                "\xA1",    "\xCD",    "\xAE",    "\x81\x35", "\x95\x32\x82", G("\u00A0"),
+                                "\x84\x32", "\x81\x30\x84"};
+  std::mt19937 random(41);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 30000; ++n) {
+    std::string text;
+    for (int k = n % 30; k > 0; --k) text += pieces[pick(random)];
+    SCOPED_TRACE(U(text));
+    ASSERT_EQ(punctuation::ReplaceBetweenDigits(text, points, G("⊥")), digit_dot.Replace(text, G("$1⊥$3")));
+    ASSERT_EQ(punctuation::ReplaceBetweenDigits(text, marks, "."), digit_mark.Replace(text, "$1.$2"));
+  }
+}
+
 TEST(PunctuationTest, BuildsTheExtraListsFromFurtherMarks) {
   Runner runner;
   runner.Prepare({PunctuationItem(0), PunctuationItem(1, "［a\r\n"), PunctuationItem(2)});
