@@ -113,16 +113,28 @@ class Beginnings {
  public:
   explicit Beginnings(const std::vector<Source>& sources) {
     for (const Source& s : sources) {
-      const unsigned char b0 = static_cast<unsigned char>(s.key[0]);
-      for (unsigned char first : Cases(b0, s.fold[0])) {
-        first_[first] = true;
+      for (unsigned char first : Cases(static_cast<unsigned char>(s.key[0]), s.fold[0])) {
+        table_[first] = true;
+        Group& g = GroupOf(first);
         if (s.key.size() == 1) {
-          Add(first, -1);
+          g.any = true;
         } else {
-          for (unsigned char second : Cases(static_cast<unsigned char>(s.key[1]), s.fold[1])) Add(first, second);
+          for (unsigned char second : Cases(static_cast<unsigned char>(s.key[1]), s.fold[1])) g.Add(second);
         }
       }
     }
+#if defined(__SSE2__)
+    vector_ = groups_.size() <= kGroups;
+    for (const Group& g : groups_) vector_ = vector_ && (g.any || g.seconds.size() <= kSeconds);
+    if (vector_) {
+      for (size_t k = 0; k < groups_.size(); ++k) {
+        first_[k] = _mm_set1_epi8(static_cast<char>(groups_[k].first));
+        any_[k] = groups_[k].any;
+        seconds_[k] = groups_[k].any ? 0 : groups_[k].seconds.size();
+        for (size_t j = 0; j < seconds_[k]; ++j) second_[k][j] = _mm_set1_epi8(static_cast<char>(groups_[k].seconds[j]));
+      }
+    }
+#endif
   }
 
   // The first position at or after `from` where a source may start, or the size.
@@ -130,54 +142,64 @@ class Beginnings {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
 #if defined(__SSE2__)
-    if (count_ <= kVectorEntries) {
-      __m128i first[kVectorEntries], second[kVectorEntries];
-      for (size_t k = 0; k < count_; ++k) {
-        first[k] = _mm_set1_epi8(static_cast<char>(entries_[k].first));
-        second[k] = _mm_set1_epi8(static_cast<char>(entries_[k].second));
-      }
+    if (vector_) {
+      const size_t groups = groups_.size();
       for (; from + 17 <= n; from += 16) {
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+        // Most blocks hold no first byte at all: one look at the first bytes
+        // before the second ones.
+        __m128i firsts = _mm_cmpeq_epi8(v0, first_[0]);
+        for (size_t k = 1; k < groups; ++k) firsts = _mm_or_si128(firsts, _mm_cmpeq_epi8(v0, first_[k]));
+        if (_mm_movemask_epi8(firsts) == 0) continue;
         const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1));
         __m128i hit = _mm_setzero_si128();
-        for (size_t k = 0; k < count_; ++k) {
-          __m128i h = _mm_cmpeq_epi8(v0, first[k]);
-          if (entries_[k].second >= 0) h = _mm_and_si128(h, _mm_cmpeq_epi8(v1, second[k]));
+        for (size_t k = 0; k < groups; ++k) {
+          __m128i h = _mm_cmpeq_epi8(v0, first_[k]);
+          if (!any_[k]) {
+            __m128i second = _mm_cmpeq_epi8(v1, second_[k][0]);
+            for (size_t j = 1; j < seconds_[k]; ++j) second = _mm_or_si128(second, _mm_cmpeq_epi8(v1, second_[k][j]));
+            h = _mm_and_si128(h, second);
+          }
           hit = _mm_or_si128(hit, h);
         }
         if (const int mask = _mm_movemask_epi8(hit)) return from + static_cast<size_t>(__builtin_ctz(mask));
       }
     }
 #endif
-    while (from < n && !first_[p[from]]) ++from;
+    while (from < n && !table_[p[from]]) ++from;
     return from;
   }
 
  private:
-  static constexpr size_t kVectorEntries = 8;
-  struct Entry {
+  struct Group {
     unsigned char first;
-    int second;  // -1: any
+    bool any = false;  // a source of one byte: any second byte will do
+    std::vector<unsigned char> seconds;
+    void Add(unsigned char b) {
+      if (std::find(seconds.begin(), seconds.end(), b) == seconds.end()) seconds.push_back(b);
+    }
   };
   static std::vector<unsigned char> Cases(unsigned char b, char folds) {
     if (!folds) return {b};
     return {b, static_cast<unsigned char>(b ^ 0x20)};
   }
-  void Add(unsigned char first, int second) {
-    for (size_t k = 0; k < std::min(count_, kVectorEntries); ++k) {
-      Entry& e = entries_[k];
-      if (e.first == first && (e.second == second || e.second < 0)) return;
-      if (e.first == first && second < 0) {
-        e.second = -1;  // the byte alone now; a duplicate entry is harmless
-        return;
-      }
+  Group& GroupOf(unsigned char first) {
+    for (Group& g : groups_) {
+      if (g.first == first) return g;
     }
-    if (count_ < kVectorEntries) entries_[count_] = {first, second};
-    ++count_;
+    groups_.push_back({first, false, {}});
+    return groups_.back();
   }
-  std::array<bool, 256> first_{};
-  std::array<Entry, kVectorEntries> entries_{};
-  size_t count_ = 0;
+  std::array<bool, 256> table_{};
+  std::vector<Group> groups_;
+#if defined(__SSE2__)
+  static constexpr size_t kGroups = 8, kSeconds = 6;
+  bool vector_ = false;
+  __m128i first_[kGroups];
+  bool any_[kGroups] = {};
+  size_t seconds_[kGroups] = {};
+  __m128i second_[kGroups][kSeconds];
+#endif
 };
 
 // All pairs in one pass from the left, the first pair in list order that

@@ -52,6 +52,24 @@ std::string Indent(const BlankSpaceIndentBlock& b) {
   return indent;
 }
 
+// The first byte at or after `from` that is no space and no tab, or the size;
+// indented lines and lines of spaces go sixteen bytes at a time.
+size_t SkipSpacesAndTabs(std::string_view text, size_t from) {
+  const char* const begin = text.data();
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  while (from + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + from));
+    const int blanks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)));
+    if (blanks != 0xFFFF) return from + static_cast<size_t>(__builtin_ctz(~blanks));
+    from += 16;
+  }
+#endif
+  while (from < n && (begin[from] == ' ' || begin[from] == '\t')) ++from;
+  return from;
+}
+
 // The first CR or LF at or after `from`, or the size.
 size_t NextLineBreak(std::string_view text, size_t from) {
   const char* const begin = text.data();
@@ -84,12 +102,12 @@ std::string DeleteBlankLines(std::string_view text) {
   size_t line = 0;
   const size_t n = text.size();
   while (line < n) {
-    size_t k = line;
+    size_t k = SkipSpacesAndTabs(text, line);
     while (k < n) {
       if (text[k] == ' ' || text[k] == '\t') {
         ++k;
       } else if (text[k] == '\xA1' && k + 1 < n && text[k + 1] == '\xA1') {
-        k += 2;
+        k = SkipSpacesAndTabs(text, k + 2);
       } else {
         break;
       }

@@ -87,7 +87,8 @@ TEST(BlankSpaceIndentTest, BlankLinesGoAsTheExpressionWouldDeleteThem) {
   // Blanks, line breaks of every kind, and bytes that look like a full-width
   // space without being one: A1 as the second byte of a character, lone A1.
   const std::string pieces[] = {" ", "\t", G("　"), "\r", "\n", "\r\n", "a", G("中"), "\xA1",
-                                "\xB0\xA1", "\xA1\xA1\xA1", "\x81", "\xFF", G("　　"), "  "};
+                                "\xB0\xA1", "\xA1\xA1\xA1", "\x81", "\xFF", G("　　"), "  ",
+                                std::string(17, ' '), std::string(9, ' ') + "\t\t\t\t\t\t\t\t"};
   std::mt19937 random(23);
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   for (int n = 0; n < 20000; ++n) {
