@@ -20,18 +20,21 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 // Byte search with ASCII letters in either case. Markers that start with a
-// sign ("<", ">") are found through memchr, which keeps the scan of a large
-// page without tags fast.
+// sign ("<", ">") are found by their first two bytes, sixteen at a time, which
+// keeps the scan of a large page fast.
 std::optional<size_t> FindNoCase(std::string_view text, std::string_view marker, size_t from) {
   if (marker.empty() || from > text.size() || marker.size() > text.size() - from) return std::nullopt;
   const size_t last = text.size() - marker.size();
   const char first = Fold(marker[0]);
   const bool letter = first >= 'a' && first <= 'z';
   for (size_t pos = from; pos <= last;) {
-    if (!letter) {
+    if (!letter && marker.size() == 1) {
       const void* hit = std::memchr(text.data() + pos, first, last - pos + 1);
       if (!hit) return std::nullopt;
       pos = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+    } else if (!letter) {
+      pos = engine::FindBytePair(text, pos, first, marker[1], engine::Case::Insensitive);
+      if (pos == std::string_view::npos || pos > last) return std::nullopt;
     } else if (Fold(text[pos]) != first) {
       ++pos;
       continue;

@@ -178,14 +178,13 @@ bool StartsWithLowerCase(std::string_view text, size_t at, std::string_view lowe
 // needs no look by the pattern engine. Most pages of a batch hold no style or
 // script at all, and plain texts no "<" even.
 bool HoldsAnyOpening(std::string_view text, const std::vector<std::string>& openings) {
-  for (size_t pos = 0;; ++pos) {
-    const void* open = std::memchr(text.data() + pos, '<', text.size() - pos);
-    if (!open) return false;
-    pos = static_cast<size_t>(static_cast<const char*>(open) - text.data());
-    for (const std::string& opening : openings) {
+  for (const std::string& opening : openings) {
+    for (size_t pos = 0; (pos = FindBytePair(text, pos, '<', opening[1], Case::Insensitive)) != std::string_view::npos;
+         ++pos) {
       if (StartsWithLowerCase(text, pos, opening)) return true;
     }
   }
+  return false;
 }
 
 }  // namespace
