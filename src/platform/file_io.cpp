@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace paiban::platform {
@@ -58,6 +59,28 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
 std::string TemporaryName() {
   static std::atomic<unsigned> counter{0};
   return ".paiban-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+// Writes the pieces into an unnamed file in `folder` and links it as `target`.
+// None when that cannot be done here (no O_TMPFILE on the file system, no
+// /proc, or a file of that name appeared meanwhile): the caller takes the way
+// through a named temporary file instead.
+std::optional<std::error_code> CreateWhole(const std::filesystem::path& folder, const std::filesystem::path& target,
+                                           std::initializer_list<std::string_view> pieces, Durability durability) {
+  Fd fd(::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return std::nullopt;
+  for (std::string_view piece : pieces) {
+    if (std::error_code error = WriteAll(fd.get(), piece)) return error;  // the unnamed file goes with fd
+  }
+  if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0) return LastError();
+  const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return std::nullopt;
+  if (!fd.Close()) {
+    const std::error_code error = LastError();
+    ::unlink(target.c_str());
+    return error;
+  }
+  return std::error_code();
 }
 
 }  // namespace
@@ -130,6 +153,13 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
   }
 
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  if (!existed) {
+    // A new file is written unnamed and given its name once complete: it
+    // appears whole or not at all, as through a rename, with one change to
+    // the folder instead of three.
+    std::optional<std::error_code> done = CreateWhole(folder, target, pieces, durability);
+    if (done) return *done;
+  }
   std::filesystem::path temporary;
   int raw_fd = -1;
   for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
