@@ -513,7 +513,9 @@ std::string Utf8ToGb18030(std::string_view utf8) {
   const Tables& t = GetTables();
   std::string out;
   if (TryUtf8ToGb18030(utf8, out)) return out;
-  out.assign(utf8.size() * 2 + 4, '\0');
+  // Each invalid byte becomes U+FFFD, four bytes in GB18030: at most four
+  // bytes out per byte in.
+  out.assign(utf8.size() * 4 + 4, '\0');
   char* o = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
@@ -540,7 +542,9 @@ std::string Utf8ToGb18030(std::string_view utf8) {
 
 std::string Gb18030ToUtf8(std::string_view text) {
   const Tables& t = GetTables();
-  std::string out(text.size() * 2 + 4, '\0');
+  // Each byte that is no character becomes U+FFFD, three bytes in UTF-8: at
+  // most three bytes out per byte in.
+  std::string out(text.size() * 3 + 4, '\0');
   char* o = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();

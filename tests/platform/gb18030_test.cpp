@@ -174,6 +174,19 @@ TEST(Gb18030Test, BytesThatAreNoCharacterBecomeLoneSurrogates) {
   EXPECT_EQ(Utf16ToGb18030(u"\xD800x"), "?x");  // a lone high surrogate
 }
 
+// Regression: the lenient crossings sized their output for valid text and
+// wrote past its end when most of the input was replaced.
+TEST(Gb18030Test, InputThatIsAllReplacementFitsItsOutput) {
+  const std::string stray(40, '\xFF');  // no GB18030 character: U+FFFD each
+  std::string utf8;
+  for (int i = 0; i < 40; ++i) utf8 += "\xEF\xBF\xBD";
+  EXPECT_EQ(Gb18030ToUtf8(stray), utf8);
+  const std::string invalid(40, '\x80');  // no UTF-8: U+FFFD each, 84 31 A4 37
+  std::string gb;
+  for (int i = 0; i < 40; ++i) gb += "\x84\x31\xA4\x37";
+  EXPECT_EQ(Utf8ToGb18030(invalid), gb);
+}
+
 TEST(Gb18030Test, Utf8CrossingsAgreeWithTheCLibraryAndSubstituteInvalidInput) {
   const std::string utf8 = "中文 abc 𠀀 ä";
   const std::optional<std::string> gb = Iconv("GB18030", "UTF-8", utf8);
