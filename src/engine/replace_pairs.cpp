@@ -203,11 +203,13 @@ class Beginnings {
 };
 
 // All pairs in one pass from the left, the first pair in list order that
-// matches at a character start winning. None when a replacement would move
-// the character starts of the text, where the one pass cannot speak for the
-// pass-per-pair rule.
-std::optional<std::string> ReplaceInOnePass(std::string_view text, const std::vector<ReplacementPair>& pairs,
-                                            Case letter_case, int max_count) {
+// matches at a character start winning: the new text, or an empty answer when
+// nothing was replaced. None when a replacement would move the character
+// starts of the text, where the one pass cannot speak for the pass-per-pair
+// rule.
+std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text,
+                                                           const std::vector<ReplacementPair>& pairs,
+                                                           Case letter_case, int max_count) {
   std::vector<Source> sources;
   for (const ReplacementPair& p : pairs) sources.emplace_back(p.from, letter_case);
   const Beginnings beginnings(sources);
@@ -241,9 +243,9 @@ std::optional<std::string> ReplaceInOnePass(std::string_view text, const std::ve
     pos += pairs[hit].from.size();
     copied = pos;
   }
-  if (!replaced) return std::string(text);
+  if (!replaced) return std::optional<std::string>();
   out.append(text.substr(copied));
-  return out;
+  return std::optional<std::string>(std::move(out));
 }
 
 // The answers of OnePassReplaces for the lists last asked about: the kinds
@@ -295,20 +297,28 @@ bool OnePassReplaces(const std::vector<ReplacementPair>& pairs, Case letter_case
   return true;
 }
 
-std::string ReplacePairs(std::string_view text, std::string_view sources, std::string_view targets,
-                         const PairOptions& options) {
+std::optional<std::string> ReplacePairsIfAny(std::string_view text, std::string_view sources,
+                                             std::string_view targets, const PairOptions& options) {
   const std::vector<ReplacementPair> pairs = Resolve(sources, targets, options);
   if (pairs.size() >= 2 && CachedOnePass(sources, targets, options, pairs)) {
-    if (std::optional<std::string> out = ReplaceInOnePass(text, pairs, options.letter_case, options.max_count)) {
+    if (std::optional<std::optional<std::string>> out =
+            ReplaceInOnePass(text, pairs, options.letter_case, options.max_count)) {
       return std::move(*out);
     }
   }
-  std::string result(text);
+  std::optional<std::string> result;
   for (const ReplacementPair& p : pairs) {
-    if (!FindText(result, p.from, options.letter_case)) continue;
-    result = ReplaceText(result, p.from, p.to, options.max_count, options.letter_case);
+    const std::string_view current = result ? std::string_view(*result) : text;
+    if (!FindText(current, p.from, options.letter_case)) continue;
+    result = ReplaceText(current, p.from, p.to, options.max_count, options.letter_case);
   }
   return result;
+}
+
+std::string ReplacePairs(std::string_view text, std::string_view sources, std::string_view targets,
+                         const PairOptions& options) {
+  std::optional<std::string> replaced = ReplacePairsIfAny(text, sources, targets, options);
+  return replaced ? std::move(*replaced) : std::string(text);
 }
 
 }  // namespace paiban::engine

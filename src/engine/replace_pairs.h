@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/text.h"
@@ -28,6 +31,19 @@ struct PairOptions {
 // text, and that is what runs.
 std::string ReplacePairs(std::string_view text, std::string_view sources, std::string_view targets,
                          const PairOptions& options = {});
+
+// The replaced text; none when no pair found anything to replace.
+std::optional<std::string> ReplacePairsIfAny(std::string_view text, std::string_view sources,
+                                             std::string_view targets, const PairOptions& options = {});
+
+// The same, taking over a text its caller no longer needs: a text that no
+// pair changes comes back as it was, uncopied.
+template <class Text, std::enable_if_t<std::is_same_v<Text, std::string>, int> = 0>
+std::string ReplacePairs(Text&& text, std::string_view sources, std::string_view targets,
+                         const PairOptions& options = {}) {
+  std::optional<std::string> replaced = ReplacePairsIfAny(text, sources, targets, options);
+  return replaced ? std::move(*replaced) : std::move(text);
+}
 
 struct ReplacementPair {
   std::string_view from;

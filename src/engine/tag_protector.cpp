@@ -49,6 +49,50 @@ std::string TagProtector::HideTags(std::string_view text, std::string_view place
   return out;
 }
 
+std::string TagProtector::HideTagsOwned(std::string&& text, std::string_view placeholder, TagFate fate) {
+  const bool vanish = placeholder.empty() && fate == TagFate::Discard;
+  if (!vanish) {
+    if (text.find('<') == std::string::npos) {  // no tag: only the state changes
+      placeholder_ = placeholder.empty() ? DefaultPlaceholder() : placeholder;
+      if (fate == TagFate::Keep) hidden_.clear();
+      return std::move(text);
+    }
+    return HideTags(std::string_view(text), placeholder, fate);
+  }
+  placeholder_ = DefaultPlaceholder();
+  // What is kept moves towards the front over the tags; the search always
+  // reads ahead of what has been written, so the text can be its own output.
+  char* const data = text.data();
+  const size_t n = text.size();
+  size_t written = 0;
+  size_t copied = 0;
+  size_t pos = 0;
+  while (true) {
+    const void* open = std::memchr(data + pos, '<', n - pos);
+    if (!open) break;
+    const size_t start = static_cast<size_t>(static_cast<const char*>(open) - data);
+    size_t end = start + 1;
+    while (end < n && data[end] != '<' && data[end] != '>') ++end;
+    if (end >= n) break;
+    if (data[end] == '<') {
+      pos = end;
+      continue;
+    }
+    if (written != copied) std::memmove(data + written, data + copied, start - copied);
+    written += start - copied;
+    copied = pos = end + 1;
+  }
+  if (written != copied) std::memmove(data + written, data + copied, n - copied);
+  text.resize(written + (n - copied));
+  if (text.find(placeholder_) != std::string::npos) text = ReplaceText(text, placeholder_, "", 0, Case::Sensitive);
+  return std::move(text);
+}
+
+std::string TagProtector::RestoreTagsOwned(std::string&& text) const {
+  if (hidden_.empty() || placeholder_.empty()) return std::move(text);
+  return RestoreTags(std::string_view(text));
+}
+
 std::string TagProtector::RestoreTags(std::string_view text) const {
   if (hidden_.empty() || placeholder_.empty()) return std::string(text);
   // Every place the placeholder starts, overlapping ones included: a

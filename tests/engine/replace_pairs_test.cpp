@@ -151,7 +151,9 @@ TEST(ReplacePairsTest, OnePassGivesWhatOnePassPerPairGives) {
     std::string text;
     for (int k = std::uniform_int_distribution<int>(0, 30)(random); k > 0; --k) text += piece();
     SCOPED_TRACE(U(sources) + " -> " + U(targets) + " in " + U(text));
-    ASSERT_EQ(ReplacePairs(text, sources, targets, options), ReplacePairByPair(text, sources, targets, options));
+    const std::string expected = ReplacePairByPair(text, sources, targets, options);
+    ASSERT_EQ(ReplacePairs(text, sources, targets, options), expected);
+    ASSERT_EQ(ReplacePairs(std::string(text), sources, targets, options), expected);  // taking the text over
     std::vector<ReplacementPair> pairs;
     for (const ReplacementPair& p : PairsOf(sources, targets)) {
       if (!p.from.empty()) pairs.push_back(p);

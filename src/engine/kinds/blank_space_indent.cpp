@@ -96,7 +96,7 @@ size_t NextLineBreak(std::string_view text, size_t from) {
 // character start, the bytes A1 A1 are always the full-width space. The
 // blanks run greedily, so a line matches exactly when its blanks reach CR LF.
 // No match can begin between CR and LF: what follows there is LF, not CR.
-std::string DeleteBlankLines(std::string_view text) {
+std::string DeleteBlankLines(std::string text) {
   std::string out;
   size_t copied = 0;
   size_t line = 0;
@@ -114,7 +114,7 @@ std::string DeleteBlankLines(std::string_view text) {
     }
     if (k + 1 < n && text[k] == '\r' && text[k + 1] == '\n') {
       if (out.empty()) out.reserve(n);
-      out.append(text.substr(copied, line - copied));
+      out.append(std::string_view(text).substr(copied, line - copied));
       copied = line = k + 2;
       continue;
     }
@@ -122,8 +122,8 @@ std::string DeleteBlankLines(std::string_view text) {
     if (lf >= n) break;
     line = lf + 1;
   }
-  if (copied == 0) return std::string(text);
-  out.append(text.substr(copied));
+  if (copied == 0) return text;
+  out.append(std::string_view(text).substr(copied));
   return out;
 }
 
@@ -151,7 +151,7 @@ std::string Apply(FunctionItem& item, std::string text, KindContext&) {
     // Type 2 deletes the blank lines and then doubles every break, so exactly
     // one empty line parts two lines of text. Lines ending in a lone LF or CR
     // are left as they are.
-    if (b.blank_lines_type == 0 || b.blank_lines_type == 2) text = DeleteBlankLines(text);
+    if (b.blank_lines_type == 0 || b.blank_lines_type == 2) text = DeleteBlankLines(std::move(text));
     if (b.blank_lines_type == 1 || b.blank_lines_type == 2)
       text = ReplaceText(text, "\r\n", "\r\n\r\n", 0, Case::Sensitive);
   }

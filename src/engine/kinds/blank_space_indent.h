@@ -15,7 +15,8 @@ std::string Apply(FunctionItem& item, std::string text, KindContext& context);
 
 // What the blank-line expression "^[ 　\t]*$\r\n" deletes, found without
 // the pattern engine: every line that holds only blanks and ends in CR LF,
-// where a line starts at the start of the text or after any CR or LF.
-std::string DeleteBlankLines(std::string_view text);
+// where a line starts at the start of the text or after any CR or LF. A text
+// without such lines comes back as it was.
+std::string DeleteBlankLines(std::string text);
 
 }  // namespace paiban::engine::blank_space_indent

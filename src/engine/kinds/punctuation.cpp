@@ -104,19 +104,19 @@ std::string ReplaceExtras(std::string text, const PunctuationBlock& b, std::stri
 
 std::string ToChinese(PunctuationBlock& b, std::string text, KindContext& context) {
   const Constants& k = K();
-  text = context.tags.HideTags(text, k.tag_placeholder, TagFate::Keep);
-  text = ReplaceBetweenDigits(text, k.decimal_points, k.mark);
-  text = ReplacePairs(text, k.to_chinese_sources, k.to_chinese_targets);
+  text = context.tags.HideTags(std::move(text), k.tag_placeholder, TagFate::Keep);
+  text = ReplaceBetweenDigits(std::move(text), k.decimal_points, k.mark);
+  text = ReplacePairs(std::move(text), k.to_chinese_sources, k.to_chinese_targets);
   text = ReplaceExtras(std::move(text), b, k.tag_placeholder);
-  text = ReplaceBetweenDigits(text, {k.mark}, ".");
-  text = CurlQuotes(text, '"', k.left_double, k.right_double);
-  text = CurlQuotes(text, '\'', k.left_single, k.right_single);
-  return context.tags.RestoreTags(text);
+  text = ReplaceBetweenDigits(std::move(text), {k.mark}, ".");
+  text = CurlQuotes(std::move(text), '"', k.left_double, k.right_double);
+  text = CurlQuotes(std::move(text), '\'', k.left_single, k.right_single);
+  return context.tags.RestoreTags(std::move(text));
 }
 
 std::string ToEnglish(PunctuationBlock& b, std::string text) {
   const Constants& k = K();
-  text = ReplacePairs(text, k.to_english_sources, k.to_english_targets);
+  text = ReplacePairs(std::move(text), k.to_english_sources, k.to_english_targets);
   return ReplaceExtras(std::move(text), b, {});
 }
 
@@ -149,7 +149,7 @@ std::string CollapseRepeats(PunctuationBlock& b, std::string_view text) {
 // quotes and the stretches between them are the same in bytes. [^"]+ runs to
 // the next quote; an empty stretch fails there and the search goes on from
 // the second quote, which may open the next stretch.
-std::string CurlQuotes(std::string_view text, char quote, std::string_view open, std::string_view close) {
+std::string CurlQuotes(std::string text, char quote, std::string_view open, std::string_view close) {
   std::string out;
   size_t copied = 0;
   size_t from = 0;
@@ -166,14 +166,14 @@ std::string CurlQuotes(std::string_view text, char quote, std::string_view open,
       continue;
     }
     if (out.empty()) out.reserve(text.size() + text.size() / 16);
-    out.append(text.substr(copied, start - copied));
+    out.append(std::string_view(text).substr(copied, start - copied));
     out.append(open);
-    out.append(text.substr(start + 1, end - start - 1));
+    out.append(std::string_view(text).substr(start + 1, end - start - 1));
     out.append(close);
     copied = from = end + 1;
   }
-  if (copied == 0) return std::string(text);
-  out.append(text.substr(copied));
+  if (copied == 0) return text;
+  out.append(std::string_view(text).substr(copied));
   return out;
 }
 
@@ -221,7 +221,7 @@ size_t NextAfterDigit(std::string_view text, size_t from, const std::string& fir
 // the last byte below 0x30 before it (or the last place so read). \d+ runs greedily and the middle is no
 // digit, so a match is a whole run before a middle and a whole run after it;
 // the search goes on after the second run.
-std::string ReplaceBetweenDigits(std::string_view text, const std::vector<std::string>& middles,
+std::string ReplaceBetweenDigits(std::string text, const std::vector<std::string>& middles,
                                  std::string_view replacement) {
   std::string firsts;
   for (const std::string& middle : middles) firsts += middle[0];
@@ -255,15 +255,15 @@ std::string ReplaceBetweenDigits(std::string_view text, const std::vector<std::s
     size_t end = after;
     while (end < n && IsDigit(text[end])) ++end;
     if (out.empty()) out.reserve(n + n / 16);
-    out.append(text.substr(copied, first - copied));
-    out.append(text.substr(first, pos - first));
+    out.append(std::string_view(text).substr(copied, first - copied));
+    out.append(std::string_view(text).substr(first, pos - first));
     out.append(replacement);
-    out.append(text.substr(after, end - after));
+    out.append(std::string_view(text).substr(after, end - after));
     copied = start = end;
     pos = end - 1;
   }
-  if (copied == 0) return std::string(text);
-  out.append(text.substr(copied));
+  if (copied == 0) return text;
+  out.append(std::string_view(text).substr(copied));
   return out;
 }
 

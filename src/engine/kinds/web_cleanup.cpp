@@ -146,12 +146,12 @@ std::string DeleteTagsKeeping(std::string text, const WebCleanupBlock& b, TagPro
   const std::vector<std::string_view> tokens = SplitText(b.kept_tags, "|");
   const std::string* mark = FreeMark(text);
   if (!mark) {  // a text that holds every mark: the plain list replacement
-    text = ReplacePairs(text, b.kept_tags, b.placeholders);
-    text = tags.HideTags(text, "", TagFate::Discard);
-    return ReplacePairs(text, b.placeholders, b.kept_tags);
+    text = ReplacePairs(std::move(text), b.kept_tags, b.placeholders);
+    text = tags.HideTags(std::move(text), "", TagFate::Discard);
+    return ReplacePairs(std::move(text), b.placeholders, b.kept_tags);
   }
   text = HideKeepTokens(text, tokens, *mark);
-  text = tags.HideTags(text, "", TagFate::Discard);
+  text = tags.HideTags(std::move(text), "", TagFate::Discard);
   return RestoreKeepTokens(text, tokens, *mark);
 }
 
@@ -216,14 +216,14 @@ std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
   if (b.delete_elements && HoldsAnyOpening(text, b.element_openings)) text = b.element_regex.Replace(text, "");
   if (b.delete_listed) text = b.listed_tag_regex.Replace(text, "");
   if (b.delete_all) {
-    if (!b.keep_some) text = ReplacePairs(text, kBreakSources, kBreakTargets);
+    if (!b.keep_some) text = ReplacePairs(std::move(text), kBreakSources, kBreakTargets);
     if (b.kept_tags.empty()) {
-      text = context.tags.HideTags(text, "", TagFate::Discard);
+      text = context.tags.HideTags(std::move(text), "", TagFate::Discard);
     } else {
       text = DeleteTagsKeeping(std::move(text), b, context.tags);
     }
   }
-  if (b.decode_entities) text = DecodeEntities(text, EntitySteps::NamedAndNumeric);
+  if (b.decode_entities) text = DecodeEntities(std::move(text), EntitySteps::NamedAndNumeric);
   return text;
 }
 
