@@ -1,6 +1,6 @@
 #include "files/batch.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "engine/random_text.h"
 #include "files/elapsed_time.h"
@@ -28,7 +28,14 @@ fs::path ResultName(const fs::path& file, const std::string& text, const BatchSe
 }
 
 // A name not yet given to another file of this batch: "name (2).ext" and so on.
-fs::path UniqueTarget(const fs::path& folder, const fs::path& name, std::set<fs::path>& used) {
+// Sets of paths by path equality, hashed: a batch looks up every output name
+// among thousands.
+struct PathHash {
+  size_t operator()(const fs::path& path) const { return fs::hash_value(path); }
+};
+using PathSet = std::unordered_set<fs::path, PathHash>;
+
+fs::path UniqueTarget(const fs::path& folder, const fs::path& name, PathSet& used) {
   fs::path target = folder / name;
   for (int k = 2; used.count(target); ++k) {
     target = folder / (name.stem().native() + " (" + std::to_string(k) + ")" + name.extension().native());
@@ -55,9 +62,9 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
   const bool folder_made = MakeFolderPath(summary.output_folder);
 
   CanonicalPaths canonical;
-  std::set<fs::path> inputs;
+  PathSet inputs;
   for (const fs::path& file : files) inputs.insert(canonical.Of(file));
-  std::set<fs::path> used;
+  PathSet used;
 
   for (size_t i = 0; i < files.size(); ++i) {
     const fs::path& file = files[i];
