@@ -31,25 +31,30 @@ std::filesystem::path WeaklyCanonical(const std::filesystem::path& path) {
 
 // A file that is no symbolic link, or that does not exist, resolves to its
 // folder's canonical form and its own name: only the folders above it can be
-// links. Anything else (a link, a name such as "..", a bare name, a failed
-// lstat) takes the long way.
+// links. Anything else (a link, a name such as "..", a bare name, a doubled
+// or trailing separator, a failed lstat) takes the long way. Paths are taken
+// apart as strings: the path class would split them into elements each time.
 std::filesystem::path CanonicalPaths::Of(const std::filesystem::path& path) {
-  const std::filesystem::path name = path.filename();
-  if (name.empty() || name == "." || name == "..") return WeaklyCanonical(path);
+  const std::string& whole = path.native();
+  const size_t slash = whole.rfind('/');
+  if (slash == std::string::npos || slash + 1 == whole.size() || (slash > 0 && whole[slash - 1] == '/')) {
+    return WeaklyCanonical(path);
+  }
+  const std::string_view name = std::string_view(whole).substr(slash + 1);
+  if (name == "." || name == "..") return WeaklyCanonical(path);
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT) return WeaklyCanonical(path);
-  // A bare name stays relative when it does not exist: resolving "." instead
-  // would make it absolute.
-  const std::filesystem::path parent = path.parent_path();
-  if (parent.empty()) return WeaklyCanonical(path);
-  auto [it, fresh] = folders_.try_emplace(parent);
+  if (::lstat(whole.c_str(), &st) == 0 ? S_ISLNK(st.st_mode) : errno != ENOENT) return WeaklyCanonical(path);
+  auto [it, fresh] = folders_.try_emplace(whole.substr(0, slash == 0 ? 1 : slash));
   if (fresh) {
     std::error_code error;
-    std::filesystem::path canonical = std::filesystem::weakly_canonical(parent, error);
-    if (!error) it->second = std::move(canonical);
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(it->first, error);
+    if (!error) it->second = canonical.native();
   }
   if (!it->second) return WeaklyCanonical(path);
-  return *it->second / name;
+  std::string resolved = *it->second;
+  if (resolved.empty() || resolved.back() != '/') resolved += '/';
+  resolved += name;
+  return resolved;
 }
 
 }  // namespace paiban::files

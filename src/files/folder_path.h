@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace paiban::files {
 
@@ -19,8 +20,9 @@ class CanonicalPaths {
   std::filesystem::path Of(const std::filesystem::path& path);
 
  private:
-  // A folder's canonical form; none when resolving it failed.
-  std::map<std::filesystem::path, std::optional<std::filesystem::path>> folders_;
+  // A folder's canonical form, by the folder as written; none when resolving
+  // it failed.
+  std::unordered_map<std::string, std::optional<std::string>> folders_;
 };
 
 }  // namespace paiban::files

@@ -65,7 +65,7 @@ std::string TemporaryName() {
 // None when that cannot be done here (no O_TMPFILE on the file system, no
 // /proc, or a file of that name appeared meanwhile): the caller takes the way
 // through a named temporary file instead.
-std::optional<std::error_code> CreateWhole(const std::filesystem::path& folder, const std::filesystem::path& target,
+std::optional<std::error_code> CreateWhole(const std::string& folder, const std::filesystem::path& target,
                                            std::initializer_list<std::string_view> pieces, Durability durability) {
   Fd fd(::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
   if (fd.get() < 0) return std::nullopt;
@@ -152,14 +152,18 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
     keep_group = st.st_gid;
   }
 
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   if (!existed) {
     // A new file is written unnamed and given its name once complete: it
     // appears whole or not at all, as through a rename, with one change to
-    // the folder instead of three.
+    // the folder instead of three. The folder is what precedes the last "/",
+    // taken as a string: opening it needs no more.
+    const std::string& whole = target.native();
+    const size_t slash = whole.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : whole.substr(0, slash == 0 ? 1 : slash);
     std::optional<std::error_code> done = CreateWhole(folder, target, pieces, durability);
     if (done) return *done;
   }
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   std::filesystem::path temporary;
   int raw_fd = -1;
   for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {

@@ -49,6 +49,9 @@ TEST(CanonicalPathsTest, ResolvesAsWeaklyCanonicalDoes) {
       "linked/a.txt",
       "linked/sub/../a.txt",
       "missing.txt",
+      (root / "real").string() + "//a.txt",  // a doubled separator
+      (root / "real").string() + "/",        // a trailing one
+      "/",
   };
   CanonicalPaths canonical;
   for (int round = 0; round < 2; ++round) {  // the second round from the remembered folders
