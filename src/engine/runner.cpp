@@ -48,6 +48,13 @@ std::string Runner::Apply(std::string text) {
   return text;
 }
 
+bool Runner::LeavesTextsAlone() const {
+  for (const FunctionItem& item : items_) {
+    if (item.enabled && item.FirstKindInUse()) return false;
+  }
+  return true;
+}
+
 void Runner::End() {
   items_.clear();
   tags_ = TagProtector();

@@ -65,12 +65,15 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
   PathSet inputs;
   for (const fs::path& file : files) inputs.insert(canonical.Of(file));
   PathSet used;
+  const bool unchanged = runner.LeavesTextsAlone();
 
   for (size_t i = 0; i < files.size(); ++i) {
     const fs::path& file = files[i];
     host.ProcessEvents();
     host.FileStarting(summary.total, static_cast<int>(i) + 1, file);
-    ReadResult read = ReadTextFile(file);
+    // A run that changes nothing writes each text back as the bytes it was
+    // read from where they are sure to be the same, sparing the conversion.
+    ReadResult read = ReadTextFile(file, unchanged ? KeepBytes::IfSame : KeepBytes::No);
     if (read.status != ReadStatus::Ok) {
       summary.failures.push_back({file, FailedStep::Read, read.error});
     } else {
@@ -84,8 +87,10 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
         // The output folder is also where an input lives: never write over it.
         summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::file_exists)});
       } else {
-        const WriteResult written =
-            WriteTextFile(target, text, EncodingForChoice(settings.output_choice, detected));
+        const EncodingCode encoding = EncodingForChoice(settings.output_choice, detected);
+        const WriteResult written = read.content.same_bytes && encoding == detected
+                                        ? WriteSameBytes(target, read.content.same_bytes->content(), encoding)
+                                        : WriteTextFile(target, text, encoding);
         if (written.ok) {
           ++summary.processed;
           summary.references += written.references;

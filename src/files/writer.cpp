@@ -16,6 +16,15 @@ std::string_view UpToNul(std::string_view text) {
   return text.substr(0, text.find('\0'));
 }
 
+std::string_view MarkOf(EncodingCode encoding) {
+  switch (encoding) {
+    case EncodingCode::Utf8: return "\xEF\xBB\xBF";
+    case EncodingCode::Utf16Le: return "\xFF\xFE";
+    case EncodingCode::Utf16Be: return "\xFE\xFF";
+    default: return {};
+  }
+}
+
 }  // namespace
 
 EncodedText EncodeForFile(std::string_view text, EncodingCode encoding) {
@@ -25,15 +34,15 @@ EncodedText EncodeForFile(std::string_view text, EncodingCode encoding) {
   switch (encoding) {
     case EncodingCode::Ansi: out.bytes = text; return out;
     case EncodingCode::Utf8:
-      out.mark = "\xEF\xBB\xBF";
+      out.mark = MarkOf(encoding);
       charset = Charset::Utf8;
       break;
     case EncodingCode::Utf16Le:
-      out.mark = "\xFF\xFE";
+      out.mark = MarkOf(encoding);
       charset = Charset::Utf16Le;
       break;
     case EncodingCode::Utf16Be:
-      out.mark = "\xFE\xFF";
+      out.mark = MarkOf(encoding);
       charset = Charset::Utf16Be;
       break;
     case EncodingCode::Big5:
@@ -71,6 +80,13 @@ WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view te
       result.error = std::make_error_code(std::errc::file_too_large);
     }
   }
+  result.ok = !result.error;
+  return result;
+}
+
+WriteResult WriteSameBytes(const std::filesystem::path& path, std::string_view content, EncodingCode encoding) {
+  WriteResult result;
+  result.error = platform::ReplaceFileContent(path, {MarkOf(encoding), content});
   result.ok = !result.error;
   return result;
 }

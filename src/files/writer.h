@@ -41,4 +41,9 @@ struct WriteResult {
 // is not replaced.
 WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view text, EncodingCode encoding);
 
+// Writes content already in `encoding` (the same bytes of a text that is
+// written back unchanged), with the byte-order mark of the encoding, as
+// WriteTextFile writes the text they stand for.
+WriteResult WriteSameBytes(const std::filesystem::path& path, std::string_view content, EncodingCode encoding);
+
 }  // namespace paiban::files

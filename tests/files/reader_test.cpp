@@ -6,6 +6,7 @@
 
 #include "files/file_bytes.h"
 #include "files/html_charset.h"
+#include "files/writer.h"
 #include "support/test_support.h"
 
 namespace paiban::files {
@@ -113,6 +114,33 @@ TEST(ReadTextFileTest, DetectsTheEncodingAndNeverChangesTheFile) {
     EXPECT_EQ(testing::Get(path), row.bytes);
     EXPECT_EQ(fs::last_write_time(path), written);
   }
+}
+
+// Writing an unchanged text as the bytes it was read from must give what
+// converting it back gives; the conversion is the reference.
+TEST(ReadTextFileTest, TheBytesKeptForAnUnchangedTextAreWhatWritingItBackGives) {
+  std::vector<Row> rows = DetectionRows();
+  const std::string nul("\0", 1);
+  rows.push_back({"UTF-8 with a mark and a NUL", Mark("UTF-8") + "ab" + nul + "cd", EncodingCode::Utf8, "ab", true});
+  rows.push_back({"UTF-16LE with a mark and a NUL", Mark("UTF-16LE") + In("UTF-16LE", "中" + nul + "文"),
+                  EncodingCode::Utf16Le, G("中"), true});
+  rows.push_back({"UTF-16BE, a NUL byte that is no NUL character", Mark("UTF-16BE") + In("UTF-16BE", "Ā中"),
+                  EncodingCode::Utf16Be, G("Ā中")});
+  // Characters whose GB18030 codes are special: two-byte codes of
+  // supplementary characters, four-byte codes in and beyond the BMP.
+  rows.push_back({"special codes", "\xF0\xA0\x82\x87 \xC2\x80 \xEF\xBF\xBF 😀", EncodingCode::Utf8,
+                  G("\xF0\xA0\x82\x87 \xC2\x80 \xEF\xBF\xBF 😀")});
+  int kept = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const DecodedText decoded = DecodeFileContent(row.bytes, KeepBytes::IfSame);
+    EXPECT_EQ(decoded.text, DecodeFileContent(row.bytes).text);
+    if (!decoded.same_bytes) continue;
+    ++kept;
+    const EncodedText written = EncodeForFile(decoded.text, decoded.encoding);
+    EXPECT_EQ(written.bytes, decoded.same_bytes->content());
+  }
+  EXPECT_GE(kept, 12);
 }
 
 TEST(ReadTextFileTest, AFileThatCannotBeOpenedIsToldApartFromAnEmptyOne) {
