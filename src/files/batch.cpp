@@ -29,9 +29,14 @@ fs::path ResultName(const fs::path& file, const std::string& text, const BatchSe
 
 // A name not yet given to another file of this batch: "name (2).ext" and so on.
 // Sets of paths by path equality, hashed: a batch looks up every output name
-// among thousands.
+// among thousands. The hash is of the last element only (what follows the
+// last "/"), which equal paths share, and which tells a batch's files apart.
 struct PathHash {
-  size_t operator()(const fs::path& path) const { return fs::hash_value(path); }
+  size_t operator()(const fs::path& path) const {
+    const std::string& whole = path.native();
+    const size_t slash = whole.rfind('/');
+    return std::hash<std::string_view>{}(std::string_view(whole).substr(slash == std::string::npos ? 0 : slash + 1));
+  }
 };
 using PathSet = std::unordered_set<fs::path, PathHash>;
 
