@@ -578,18 +578,21 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed) 
   // Local copies of the table pointers: the output is written through char*,
   // which could alias the vectors, so the compiler would reload them per byte.
   const uint32_t* const encode = t.encode.data();
-  // A two-byte UTF-8 sequence may become a four-byte code: at most twice the size.
-  out.resize(utf8.size() * 2);
+  // GB18030 is as long as UTF-8 or shorter but for a few characters of two
+  // UTF-8 bytes that take four: room for the input and some slack, grown when
+  // those eat the slack, so that the text does not hold twice its size.
+  constexpr size_t kSlack = 16;
+  out.resize(utf8.size() + kSlack);
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
   char* o = out.data();
   while (p < end) {
     const unsigned b0 = *p;
     if (b0 < 0x80) {
-      while (end - p >= 8 && EightAscii(p)) {
-        std::memcpy(o, p, 8);
-        o += 8;
-        p += 8;
+      while (end - p >= 16 && SixteenAscii(p)) {
+        std::memcpy(o, p, 16);
+        o += 16;
+        p += 16;
       }
       while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
       continue;
@@ -608,6 +611,13 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed) 
       p += 3;
     }
     if (p == end || *p < 0x80) continue;
+    // Each way above writes no more than it reads; this one may write up to
+    // two bytes more.
+    const size_t used = static_cast<size_t>(o - out.data());
+    if (out.size() - used < static_cast<size_t>(end - p) + kSlack) {
+      out.resize(std::max(out.size() * 2, used + static_cast<size_t>(end - p) + 2 * kSlack));
+      o = out.data() + used;
+    }
     const char32_t c = TakeUtf8(p, end);
     if (c == 0) {
       if (malformed) *malformed = true;
@@ -631,10 +641,10 @@ bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
   while (p < end) {
     const unsigned b0 = *p;
     if (b0 < 0x80) {
-      while (end - p >= 8 && EightAscii(p)) {
-        std::memcpy(o, p, 8);
-        o += 8;
-        p += 8;
+      while (end - p >= 16 && SixteenAscii(p)) {
+        std::memcpy(o, p, 16);
+        o += 16;
+        p += 16;
       }
       while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
       continue;

@@ -174,6 +174,21 @@ TEST(Gb18030Test, BytesThatAreNoCharacterBecomeLoneSurrogates) {
   EXPECT_EQ(Utf16ToGb18030(u"\xD800x"), "?x");  // a lone high surrogate
 }
 
+// Characters of two UTF-8 bytes that take four in GB18030 make the text
+// longer than its UTF-8; runs of them must grow the output as they go.
+TEST(Gb18030StrictTest, TextsThatGrowCrossAsTheCLibraryCrossesThem) {
+  const std::string pieces[] = {"\xC2\xA1", "\xC3\xBF", "a", "\xE4\xB8\xAD", "\xC3\xA9", "\xF0\x9F\x98\x80"};
+  std::mt19937 random(53);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 300; ++n) {
+    std::string utf8;
+    for (int k = n; k > 0; --k) utf8 += n % 3 ? pieces[pick(random)] : pieces[0];
+    std::string out;
+    ASSERT_TRUE(TryUtf8ToGb18030(utf8, out));
+    ASSERT_EQ(out, Iconv("GB18030", "UTF-8", utf8));
+  }
+}
+
 // Regression: the lenient crossings sized their output for valid text and
 // wrote past its end when most of the input was replaced.
 TEST(Gb18030Test, InputThatIsAllReplacementFitsItsOutput) {
