@@ -8,6 +8,7 @@
 #include "engine/entity_table.h"
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine {
 namespace {
@@ -57,7 +58,7 @@ std::optional<std::string> DecodeNamed(std::string_view text) {
     size_t matched = 0;
     for (size_t k = 0; k < kEntities.size(); ++k) {
       if (NameAt(text, pos, kEntities[k].name)) {
-        if (out.empty()) out.reserve(text.size());
+        if (out.empty()) out = platform::TakeTextBuffer(text.size());
         out.append(text.substr(copied, pos - copied));
         out.append(chars[k]);
         matched = kEntities[k].name.size();

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/text_buffer.h"
+
 namespace paiban::engine {
 
 enum class EntitySteps { NamedOnly, NamedAndNumeric };
@@ -24,7 +26,9 @@ std::optional<std::string> DecodeEntitiesIfAny(std::string_view text, EntityStep
 template <class Text, std::enable_if_t<std::is_same_v<Text, std::string>, int> = 0>
 std::string DecodeEntities(Text&& text, EntitySteps steps = EntitySteps::NamedAndNumeric) {
   std::optional<std::string> decoded = DecodeEntitiesIfAny(text, steps);
-  return decoded ? std::move(*decoded) : std::move(text);
+  if (!decoded) return std::move(text);
+  platform::GiveBackTextBuffer(std::move(text));
+  return std::move(*decoded);
 }
 
 // One UTF-16 code unit as internal text; 0, surrogates and values outside

@@ -1,5 +1,7 @@
 #include "engine/replace_pairs.h"
 
+#include "platform/text_buffer.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -235,7 +237,7 @@ std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text
       continue;
     }
     if (OpenCharBefore(text, copied, pos)) return std::nullopt;
-    if (!replaced) out.reserve(text.size() + text.size() / 8);
+    if (!replaced) out = platform::TakeTextBuffer(text.size() + text.size() / 8);
     replaced = true;
     out.append(text.substr(copied, pos - copied));
     out.append(pairs[hit].to);

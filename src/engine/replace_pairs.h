@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine {
 
@@ -42,7 +43,9 @@ template <class Text, std::enable_if_t<std::is_same_v<Text, std::string>, int> =
 std::string ReplacePairs(Text&& text, std::string_view sources, std::string_view targets,
                          const PairOptions& options = {}) {
   std::optional<std::string> replaced = ReplacePairsIfAny(text, sources, targets, options);
-  return replaced ? std::move(*replaced) : std::move(text);
+  if (!replaced) return std::move(text);
+  platform::GiveBackTextBuffer(std::move(text));
+  return std::move(*replaced);
 }
 
 struct ReplacementPair {

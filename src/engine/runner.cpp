@@ -4,6 +4,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/kinds/kind_ops.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine {
 
@@ -56,6 +57,7 @@ bool Runner::LeavesTextsAlone() const {
 }
 
 void Runner::End() {
+  platform::ReleaseTextBuffer();
   items_.clear();
   tags_ = TagProtector();
   reported_.clear();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/text.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine {
 
@@ -15,8 +16,7 @@ std::string TagProtector::HideTags(std::string_view text, std::string_view place
 
   // Scanning forwards finds the same tags as scanning back from the end: each
   // ">" closes the nearest "<" before it when no other bracket stands between.
-  std::string out;
-  out.reserve(text.size());
+  std::string out = platform::TakeTextBuffer(text.size());
   size_t copied = 0;
   size_t pos = 0;
   while (true) {
@@ -57,7 +57,9 @@ std::string TagProtector::HideTagsOwned(std::string&& text, std::string_view pla
       if (fate == TagFate::Keep) hidden_.clear();
       return std::move(text);
     }
-    return HideTags(std::string_view(text), placeholder, fate);
+    std::string hidden = HideTags(std::string_view(text), placeholder, fate);
+    platform::GiveBackTextBuffer(std::move(text));
+    return hidden;
   }
   placeholder_ = DefaultPlaceholder();
   // What is kept moves towards the front over the tags; the search always
@@ -90,7 +92,9 @@ std::string TagProtector::HideTagsOwned(std::string&& text, std::string_view pla
 
 std::string TagProtector::RestoreTagsOwned(std::string&& text) const {
   if (hidden_.empty() || placeholder_.empty()) return std::move(text);
-  return RestoreTags(std::string_view(text));
+  std::string restored = RestoreTags(std::string_view(text));
+  platform::GiveBackTextBuffer(std::move(text));
+  return restored;
 }
 
 std::string TagProtector::RestoreTags(std::string_view text) const {
@@ -113,8 +117,7 @@ std::string TagProtector::RestoreTags(std::string_view text) const {
       limit = starts[i];
     }
   }
-  std::string out;
-  out.reserve(text.size() + taken.size() * 16);
+  std::string out = platform::TakeTextBuffer(text.size() + taken.size() * 16);
   size_t copied = 0;
   for (size_t k = taken.size(); k-- > 0;) {
     out.append(text.substr(copied, taken[k] - copied));

@@ -10,6 +10,7 @@
 #include "files/writer.h"
 #include "platform/clock.h"
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::files {
 namespace {
@@ -83,7 +84,7 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
       summary.failures.push_back({file, FailedStep::Read, read.error});
     } else {
       const EncodingCode detected = read.content.encoding;
-      const std::string text = runner.Apply(std::move(read.content.text));
+      std::string text = runner.Apply(std::move(read.content.text));
       for (engine::PatternProblem& p : runner.TakeNewProblems()) summary.problems.push_back(std::move(p));
       const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
       if (!folder_made) {
@@ -103,6 +104,8 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
           summary.failures.push_back({file, FailedStep::Write, written.error});
         }
       }
+      platform::GiveBackTextBuffer(std::move(text));
+      if (read.content.same_bytes) platform::GiveBackTextBuffer(std::move(read.content.same_bytes->file));
     }
     if (host.StopRequested()) {
       summary.stopped = i + 1 < files.size();

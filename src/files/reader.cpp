@@ -10,6 +10,7 @@
 #include "files/html_charset.h"
 #include "platform/codec.h"
 #include "platform/file_io.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::files {
 namespace {
@@ -71,7 +72,11 @@ void KeepSameBytes(DecodedText& decoded, std::string& bytes, size_t begin) {
 DecodedText DecodeMarked(std::string& bytes, size_t mark, Charset charset, EncodingCode encoding, KeepBytes keep) {
   platform::LenientResult converted = platform::DecodeLenient(charset, std::string_view(bytes).substr(mark));
   DecodedText decoded = Decoded(std::move(converted.bytes), encoding, converted.substitutions);
-  if (keep == KeepBytes::IfSame && converted.round_trips) KeepSameBytes(decoded, bytes, mark);
+  if (keep == KeepBytes::IfSame && converted.round_trips) {
+    KeepSameBytes(decoded, bytes, mark);
+  } else {
+    platform::GiveBackTextBuffer(std::move(bytes));
+  }
   return decoded;
 }
 
@@ -98,7 +103,11 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   if (declared) {
     if (std::optional<std::string> text = platform::DecodeStrict(CharsetOf(*declared), all, &round_trips)) {
       DecodedText decoded = Decoded(std::move(*text), *declared);
-      if (keep == KeepBytes::IfSame && round_trips) KeepSameBytes(decoded, bytes, 0);
+      if (keep == KeepBytes::IfSame && round_trips) {
+        KeepSameBytes(decoded, bytes, 0);
+      } else {
+        platform::GiveBackTextBuffer(std::move(bytes));
+      }
       return decoded;
     }
     // The page was saved in another encoding than the one it declares (a UTF-8
@@ -111,7 +120,11 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   if (declared != EncodingCode::Utf8) {
     if (std::optional<std::string> text = platform::DecodeStrict(Charset::Utf8, all, &round_trips)) {
       DecodedText decoded = Decoded(std::move(*text), EncodingCode::Utf8);
-      if (keep == KeepBytes::IfSame && round_trips) KeepSameBytes(decoded, bytes, 0);
+      if (keep == KeepBytes::IfSame && round_trips) {
+        KeepSameBytes(decoded, bytes, 0);
+      } else {
+        platform::GiveBackTextBuffer(std::move(bytes));
+      }
       return decoded;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "platform/codec.h"
 #include "platform/file_io.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::files {
 namespace {
@@ -70,10 +71,11 @@ WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view te
     // A result too large to convert in memory is a failed write, not the end
     // of the batch.
     try {
-      const EncodedText encoded = EncodeForFile(text, encoding);
+      EncodedText encoded = EncodeForFile(text, encoding);
       result.references = encoded.references;
       result.substitutions = encoded.substitutions;
       result.error = platform::ReplaceFileContent(path, {encoded.mark, encoded.bytes});
+      platform::GiveBackTextBuffer(std::move(encoded.bytes));
     } catch (const std::bad_alloc&) {
       result.error = std::make_error_code(std::errc::not_enough_memory);
     } catch (const std::length_error&) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::platform {
 namespace {
@@ -231,7 +232,7 @@ std::optional<std::string> ConvertStrict(const char* from, const char* to, std::
 
 std::optional<std::string> DecodeStrict(Charset from, std::string_view bytes, bool* round_trips) {
   if (round_trips) *round_trips = false;
-  std::string out;
+  std::string out = TakeTextBuffer(0);
   bool crossed = false;
   switch (from) {
     case Charset::Utf8: {
@@ -240,7 +241,10 @@ std::optional<std::string> DecodeStrict(Charset from, std::string_view bytes, bo
       // Text in another encoding (GBK read as UTF-8, say) fails here on its
       // first non-ASCII byte; iconv would only fail again, after converting
       // all the ASCII before it.
-      if (!crossed && malformed) return std::nullopt;
+      if (!crossed && malformed) {
+        GiveBackTextBuffer(std::move(out));
+        return std::nullopt;
+      }
       break;
     }
     case Charset::Utf16Le: crossed = TryUtf16ToGb18030(bytes, ByteOrder::LittleEndian, out); break;
@@ -251,11 +255,12 @@ std::optional<std::string> DecodeStrict(Charset from, std::string_view bytes, bo
     if (round_trips) *round_trips = true;
     return out;
   }
+  GiveBackTextBuffer(std::move(out));
   return Iconv(IconvName(from), kInternal, bytes);
 }
 
 std::optional<std::string> EncodeStrict(Charset to, std::string_view text) {
-  std::string out;
+  std::string out = TakeTextBuffer(0);
   switch (to) {
     case Charset::Utf8:
       if (TryGb18030ToUtf8(text, out)) return out;
@@ -268,6 +273,7 @@ std::optional<std::string> EncodeStrict(Charset to, std::string_view text) {
       break;
     default: break;
   }
+  GiveBackTextBuffer(std::move(out));
   return Iconv(kInternal, IconvName(to), text);
 }
 

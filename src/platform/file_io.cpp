@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include "platform/text_buffer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +111,7 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
   // The size is a hint: the file may change while it is read, and some files
   // report none. Read until the end, whatever it says.
   std::string& bytes = result.bytes;
+  bytes = TakeTextBuffer(0);
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {

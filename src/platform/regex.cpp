@@ -6,6 +6,7 @@
 #include <bitset>
 
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::platform {
 namespace {
@@ -318,9 +319,7 @@ bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 class ResultBuilder {
  public:
   ResultBuilder(std::string_view subject, Utf16Crossing& crossing, std::u16string_view units)
-      : subject_(subject), crossing_(crossing), units_(units) {
-    out_.reserve(subject.size());
-  }
+      : subject_(subject), crossing_(crossing), units_(units), out_(TakeTextBuffer(subject.size())) {}
 
   // Units [from, to) of the subject.
   void Subject(size_t from, size_t to) {

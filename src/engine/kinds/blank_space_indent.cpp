@@ -8,6 +8,7 @@
 
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine::blank_space_indent {
 namespace {
@@ -113,7 +114,7 @@ std::string DeleteBlankLines(std::string text) {
       }
     }
     if (k + 1 < n && text[k] == '\r' && text[k + 1] == '\n') {
-      if (out.empty()) out.reserve(n);
+      if (out.empty()) out = platform::TakeTextBuffer(n);
       out.append(std::string_view(text).substr(copied, line - copied));
       copied = line = k + 2;
       continue;
@@ -124,6 +125,7 @@ std::string DeleteBlankLines(std::string text) {
   }
   if (copied == 0) return text;
   out.append(std::string_view(text).substr(copied));
+  platform::GiveBackTextBuffer(std::move(text));
   return out;
 }
 

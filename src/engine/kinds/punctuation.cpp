@@ -12,6 +12,7 @@
 #include "engine/replace_pairs.h"
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine::punctuation {
 namespace {
@@ -165,7 +166,7 @@ std::string CurlQuotes(std::string text, char quote, std::string_view open, std:
       from = end;
       continue;
     }
-    if (out.empty()) out.reserve(text.size() + text.size() / 16);
+    if (out.empty()) out = platform::TakeTextBuffer(text.size() + text.size() / 16);
     out.append(std::string_view(text).substr(copied, start - copied));
     out.append(open);
     out.append(std::string_view(text).substr(start + 1, end - start - 1));
@@ -174,6 +175,7 @@ std::string CurlQuotes(std::string text, char quote, std::string_view open, std:
   }
   if (copied == 0) return text;
   out.append(std::string_view(text).substr(copied));
+  platform::GiveBackTextBuffer(std::move(text));
   return out;
 }
 
@@ -254,7 +256,7 @@ std::string ReplaceBetweenDigits(std::string text, const std::vector<std::string
     }
     size_t end = after;
     while (end < n && IsDigit(text[end])) ++end;
-    if (out.empty()) out.reserve(n + n / 16);
+    if (out.empty()) out = platform::TakeTextBuffer(n + n / 16);
     out.append(std::string_view(text).substr(copied, first - copied));
     out.append(std::string_view(text).substr(first, pos - first));
     out.append(replacement);
@@ -264,6 +266,7 @@ std::string ReplaceBetweenDigits(std::string text, const std::vector<std::string
   }
   if (copied == 0) return text;
   out.append(std::string_view(text).substr(copied));
+  platform::GiveBackTextBuffer(std::move(text));
   return out;
 }
 
