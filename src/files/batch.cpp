@@ -78,8 +78,12 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
     host.ProcessEvents();
     host.FileStarting(summary.total, static_cast<int>(i) + 1, file);
     // A run that changes nothing writes each text back as the bytes it was
-    // read from where they are sure to be the same, sparing the conversion.
-    ReadResult read = ReadTextFile(file, unchanged ? KeepBytes::IfSame : KeepBytes::No);
+    // read from where they are sure to be the same, sparing the conversion;
+    // in each file's own encoding and without names from the text, it does
+    // not even need the text.
+    ReadResult read = ReadTextFile(file, !unchanged                                         ? KeepBytes::No
+                                         : settings.output_choice == 0 && !settings.random_names ? KeepBytes::InsteadOfText
+                                                                                                 : KeepBytes::IfSame);
     if (read.status != ReadStatus::Ok) {
       summary.failures.push_back({file, FailedStep::Read, read.error});
     } else {

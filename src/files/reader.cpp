@@ -10,6 +10,7 @@
 #include "files/html_charset.h"
 #include "platform/codec.h"
 #include "platform/file_io.h"
+#include "platform/gb18030.h"
 #include "platform/text_buffer.h"
 
 namespace paiban::files {
@@ -67,12 +68,26 @@ void KeepSameBytes(DecodedText& decoded, std::string& bytes, size_t begin) {
   decoded.same_bytes = SameBytes{std::move(bytes), begin, end};
 }
 
+// UTF-8 from `begin` that the crossing takes whole, kept as it is in place
+// of its text; none when it would not cross.
+std::optional<DecodedText> Utf8Unconverted(std::string& bytes, size_t begin) {
+  if (!platform::Utf8CrossesToGb18030(std::string_view(bytes).substr(begin))) return std::nullopt;
+  DecodedText decoded;
+  decoded.encoding = EncodingCode::Utf8;
+  decoded.cut_at_nul = bytes.find('\0', begin) != std::string::npos;
+  KeepSameBytes(decoded, bytes, begin);
+  return decoded;
+}
+
 // A byte-order mark names the encoding outright; content that is not valid in
 // it is converted as far as it goes, with U+FFFD for the rest.
 DecodedText DecodeMarked(std::string& bytes, size_t mark, Charset charset, EncodingCode encoding, KeepBytes keep) {
+  if (keep == KeepBytes::InsteadOfText && charset == Charset::Utf8) {
+    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, mark)) return std::move(*kept);
+  }
   platform::LenientResult converted = platform::DecodeLenient(charset, std::string_view(bytes).substr(mark));
   DecodedText decoded = Decoded(std::move(converted.bytes), encoding, converted.substitutions);
-  if (keep == KeepBytes::IfSame && converted.round_trips) {
+  if (keep != KeepBytes::No && converted.round_trips) {
     KeepSameBytes(decoded, bytes, mark);
   } else {
     platform::GiveBackTextBuffer(std::move(bytes));
@@ -100,10 +115,13 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   const std::string_view head = all.substr(0, nul);
   const std::optional<EncodingCode> declared = FindHtmlCharset(head);
   bool round_trips = false;
+  if (declared == EncodingCode::Utf8 && keep == KeepBytes::InsteadOfText) {
+    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0)) return std::move(*kept);
+  }
   if (declared) {
     if (std::optional<std::string> text = platform::DecodeStrict(CharsetOf(*declared), all, &round_trips)) {
       DecodedText decoded = Decoded(std::move(*text), *declared);
-      if (keep == KeepBytes::IfSame && round_trips) {
+      if (keep != KeepBytes::No && round_trips) {
         KeepSameBytes(decoded, bytes, 0);
       } else {
         platform::GiveBackTextBuffer(std::move(bytes));
@@ -118,9 +136,12 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   // Valid UTF-8 with anything beyond ASCII is UTF-8 without a mark, whatever
   // the lengths of its sequences: GBK text is practically never valid UTF-8.
   if (declared != EncodingCode::Utf8) {
+    if (keep == KeepBytes::InsteadOfText) {
+      if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0)) return std::move(*kept);
+    }
     if (std::optional<std::string> text = platform::DecodeStrict(Charset::Utf8, all, &round_trips)) {
       DecodedText decoded = Decoded(std::move(*text), EncodingCode::Utf8);
-      if (keep == KeepBytes::IfSame && round_trips) {
+      if (keep != KeepBytes::No && round_trips) {
         KeepSameBytes(decoded, bytes, 0);
       } else {
         platform::GiveBackTextBuffer(std::move(bytes));

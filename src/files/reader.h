@@ -37,7 +37,11 @@ struct DecodedText {
   std::optional<SameBytes> same_bytes;  // only when asked for, and only for such a text
 };
 
-enum class KeepBytes { No, IfSame };
+// IfSame keeps the same bytes beside the text; InsteadOfText, for a caller
+// that will write the text back unchanged in its own encoding and needs
+// nothing else of it, keeps them instead of converting UTF-8 at all (the text
+// is then empty; cut_at_nul still says whether a NUL ended it).
+enum class KeepBytes { No, IfSame, InsteadOfText };
 
 // The internal text and encoding of a file's content already in memory (the
 // bytes of a file, or of standard input).

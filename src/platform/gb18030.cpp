@@ -629,6 +629,24 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed) 
   return Finish(out, o);
 }
 
+bool Utf8CrossesToGb18030(std::string_view utf8) {
+  const uint32_t* const encode = GetTables().encode.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      while (end - p >= 16 && SixteenAscii(p)) p += 16;
+      while (p < end && *p < 0x80) ++p;
+      continue;
+    }
+    // As the crossing decides: well-formed UTF-8, and a code for every
+    // character of the BMP (every supplementary character has one).
+    const char32_t c = TakeUtf8(p, end);
+    if (c == 0 || (c < 0x10000 && encode[c] == 0)) return false;
+  }
+  return true;
+}
+
 bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
   const Tables& t = GetTables();
   const Tables::Utf8Bytes* const utf8_of = t.two_byte_utf8.data();

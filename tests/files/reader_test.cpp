@@ -140,6 +140,22 @@ TEST(ReadTextFileTest, TheBytesKeptForAnUnchangedTextAreWhatWritingItBackGives) 
     const EncodedText written = EncodeForFile(decoded.text, decoded.encoding);
     EXPECT_EQ(written.bytes, decoded.same_bytes->content());
   }
+  // Kept instead of the text, they are the same bytes, and all else is as
+  // the conversion tells it.
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const DecodedText plain = DecodeFileContent(row.bytes);
+    const DecodedText instead = DecodeFileContent(row.bytes, KeepBytes::InsteadOfText);
+    EXPECT_EQ(instead.encoding, plain.encoding);
+    EXPECT_EQ(instead.cut_at_nul, plain.cut_at_nul);
+    EXPECT_EQ(instead.substitutions, plain.substitutions);
+    if (!instead.same_bytes) {
+      EXPECT_EQ(instead.text, plain.text);
+      continue;
+    }
+    EXPECT_TRUE(instead.text.empty() || instead.text == plain.text);
+    EXPECT_EQ(EncodeForFile(plain.text, plain.encoding).bytes, instead.same_bytes->content());
+  }
   EXPECT_GE(kept, 12);
 }
 

@@ -174,6 +174,29 @@ TEST(Gb18030Test, BytesThatAreNoCharacterBecomeLoneSurrogates) {
   EXPECT_EQ(Utf16ToGb18030(u"\xD800x"), "?x");  // a lone high surrogate
 }
 
+// The check without conversion answers as the conversion does.
+TEST(Gb18030StrictTest, TheUtf8CheckAgreesWithTheCrossing) {
+  // Every character class the crossing tells apart: ASCII, two, three and
+  // four bytes, the private-use characters the C library has no code for,
+  // and malformed sequences.
+  const std::string pieces[] = {"a", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xEE\x9E\x8D",
+                                "\xEE\xA0\x96", "\xEE\x80\x80", "\xC0\xAF", "\xED\xA0\x80", "\x80",
+                                "\xE4\xB8", "0123456789abcdef"};
+  std::mt19937 random(59);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  int crossing = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string utf8;
+    for (int k = n % 12; k > 0; --k) utf8 += n % 4 ? pieces[pick(random) % 7] : pieces[pick(random)];
+    std::string out;
+    const bool crosses = TryUtf8ToGb18030(utf8, out);
+    ASSERT_EQ(Utf8CrossesToGb18030(utf8), crosses) << testing::PrintToString(utf8);
+    crossing += crosses;
+  }
+  EXPECT_GT(crossing, 2000);
+  EXPECT_LT(crossing, 18000);
+}
+
 // Characters of two UTF-8 bytes that take four in GB18030 make the text
 // longer than its UTF-8; runs of them must grow the output as they go.
 TEST(Gb18030StrictTest, TextsThatGrowCrossAsTheCLibraryCrossesThem) {
