@@ -39,7 +39,19 @@ struct PathHash {
     return std::hash<std::string_view>{}(std::string_view(whole).substr(slash == std::string::npos ? 0 : slash + 1));
   }
 };
-using PathSet = std::unordered_set<fs::path, PathHash>;
+// Without a doubled "/" a path's string spells its elements one way only, so
+// two such paths are equal exactly when their strings are; comparing the
+// strings spares walking the elements of an output and of the input of the
+// same name.
+struct PathEqual {
+  bool operator()(const fs::path& a, const fs::path& b) const {
+    if (a.native().find("//") == std::string::npos && b.native().find("//") == std::string::npos) {
+      return a.native() == b.native();
+    }
+    return a == b;
+  }
+};
+using PathSet = std::unordered_set<fs::path, PathHash, PathEqual>;
 
 fs::path UniqueTarget(const fs::path& folder, const fs::path& name, PathSet& used) {
   fs::path target = folder / name;
