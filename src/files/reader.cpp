@@ -69,9 +69,10 @@ void KeepSameBytes(DecodedText& decoded, std::string& bytes, size_t begin) {
 }
 
 // UTF-8 from `begin` that the crossing takes whole, kept as it is in place
-// of its text; none when it would not cross.
-std::optional<DecodedText> Utf8Unconverted(std::string& bytes, size_t begin) {
-  if (!platform::Utf8CrossesToGb18030(std::string_view(bytes).substr(begin))) return std::nullopt;
+// of its text; none when it would not cross. `malformed` tells when it would
+// not cross because it is no UTF-8 at all, so that no decoder need try again.
+std::optional<DecodedText> Utf8Unconverted(std::string& bytes, size_t begin, bool* malformed = nullptr) {
+  if (!platform::Utf8CrossesToGb18030(std::string_view(bytes).substr(begin), malformed)) return std::nullopt;
   DecodedText decoded;
   decoded.encoding = EncodingCode::Utf8;
   decoded.cut_at_nul = bytes.find('\0', begin) != std::string::npos;
@@ -135,10 +136,12 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   if (IsAscii(all)) return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
   // Valid UTF-8 with anything beyond ASCII is UTF-8 without a mark, whatever
   // the lengths of its sequences: GBK text is practically never valid UTF-8.
-  if (declared != EncodingCode::Utf8) {
-    if (keep == KeepBytes::InsteadOfText) {
-      if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0)) return std::move(*kept);
-    }
+  bool malformed = false;
+  if (declared != EncodingCode::Utf8 && keep == KeepBytes::InsteadOfText) {
+    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0, &malformed)) return std::move(*kept);
+  }
+  // Malformed UTF-8 (GBK text, say) fails the decoding as it failed the check.
+  if (declared != EncodingCode::Utf8 && !malformed) {
     if (std::optional<std::string> text = platform::DecodeStrict(Charset::Utf8, all, &round_trips)) {
       DecodedText decoded = Decoded(std::move(*text), EncodingCode::Utf8);
       if (keep != KeepBytes::No && round_trips) {

@@ -629,7 +629,8 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed) 
   return Finish(out, o);
 }
 
-bool Utf8CrossesToGb18030(std::string_view utf8) {
+bool Utf8CrossesToGb18030(std::string_view utf8, bool* malformed) {
+  if (malformed) *malformed = false;
   const uint32_t* const encode = GetTables().encode.data();
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
@@ -639,10 +640,21 @@ bool Utf8CrossesToGb18030(std::string_view utf8) {
       while (p < end && *p < 0x80) ++p;
       continue;
     }
+    // Chinese text runs on in three-byte characters, as in the crossing.
+    while (end - p >= 3 && (p[0] & 0xF0) == 0xE0 && ((p[1] & 0xC0) | ((p[2] & 0xC0) >> 2)) == 0xA0) {
+      const char32_t c = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      if (c < 0x800 || encode[c] == 0) break;
+      p += 3;
+    }
+    if (p == end || *p < 0x80) continue;
     // As the crossing decides: well-formed UTF-8, and a code for every
     // character of the BMP (every supplementary character has one).
     const char32_t c = TakeUtf8(p, end);
-    if (c == 0 || (c < 0x10000 && encode[c] == 0)) return false;
+    if (c == 0) {
+      if (malformed) *malformed = true;
+      return false;
+    }
+    if (c < 0x10000 && encode[c] == 0) return false;
   }
   return true;
 }

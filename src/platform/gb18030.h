@@ -92,8 +92,9 @@ enum class ByteOrder { LittleEndian, BigEndian };
 // well-formed UTF-8 at all (a sequence no UTF-8 decoder takes, iconv's
 // included), so that asking iconv would be in vain.
 bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed = nullptr);
-// Whether TryUtf8ToGb18030 would answer true, found without converting.
-bool Utf8CrossesToGb18030(std::string_view utf8);
+// Whether TryUtf8ToGb18030 would answer true, found without converting;
+// `malformed` as it would set it.
+bool Utf8CrossesToGb18030(std::string_view utf8, bool* malformed = nullptr);
 bool TryGb18030ToUtf8(std::string_view text, std::string& out);
 // UTF-16 as bytes, without a byte-order mark; an odd byte count is invalid.
 bool TryUtf16ToGb18030(std::string_view bytes, ByteOrder order, std::string& out);

@@ -1,9 +1,11 @@
 #include "files/reader.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/text.h"
 #include "files/file_bytes.h"
 #include "files/html_charset.h"
 #include "files/writer.h"
@@ -187,6 +189,44 @@ TEST(ReadTextFileTest, ReadsAFileWhoseNameIsNoUtf8) {
   const ReadResult result = ReadTextFile(path);
   EXPECT_EQ(result.status, ReadStatus::Ok);
   EXPECT_EQ(result.content.text, G(kSimplified));
+}
+
+// The search as the steps say it, the reference for the one-pass search:
+// the head's region if there is one, then meta tag after meta tag.
+std::optional<EncodingCode> FindHtmlCharsetStepByStep(std::string_view text) {
+  const std::pair<std::string, EncodingCode> lists[] = {
+      {engine::QuotesFromApostrophes("charset=UTF-8[fg]charset=''UTF-8''[fg]charset='UTF-8'"), EncodingCode::Utf8},
+      {engine::QuotesFromApostrophes("charset=Big5-HKSCS[fg]charset=''Big5-HKSCS''[fg]charset='Big5-HKSCS'"),
+       EncodingCode::Big5Hkscs},
+      {engine::QuotesFromApostrophes("charset=Big5[fg]charset=''Big5''[fg]charset='Big5'"), EncodingCode::Big5},
+  };
+  size_t pos = 0;
+  const std::string_view region = TextBetweenMarkers(text, "<head>", "</head>", pos).value_or(text);
+  pos = 0;
+  for (;;) {
+    const std::optional<std::string_view> body = TextBetweenMarkers(region, "<meta", ">", pos);
+    if (!body || body->empty()) return std::nullopt;
+    for (const auto& [forms, code] : lists) {
+      if (ContainsAnyOf(*body, forms)) return code;
+    }
+  }
+}
+
+TEST(HtmlCharsetTest, TheOnePassSearchFindsWhatTheStepsFind) {
+  const std::string pieces[] = {"<head>", "</head>", "<HEAD>", "</HeAd>", "<meta charset=utf-8>", "<META charset=Big5>",
+                                "<meta charset=\"big5-hkscs\">", "<meta>", "<meta name=x>", "<h1>", "<m", "<", ">",
+                                "a", "\xB0\xA1", "<hea", "<Meta charset=gb2312>"};
+  std::mt19937 random(61);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  int found = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    for (int k = n % 16; k > 0; --k) text += pieces[pick(random)];
+    const std::optional<EncodingCode> expected = FindHtmlCharsetStepByStep(text);
+    ASSERT_EQ(FindHtmlCharset(text), expected) << text;
+    found += expected.has_value();
+  }
+  EXPECT_GT(found, 2000);
 }
 
 TEST(HtmlCharsetTest, TextBetweenMarkersIgnoresLetterCaseAndMovesOn) {

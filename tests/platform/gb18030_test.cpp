@@ -189,8 +189,10 @@ TEST(Gb18030StrictTest, TheUtf8CheckAgreesWithTheCrossing) {
     std::string utf8;
     for (int k = n % 12; k > 0; --k) utf8 += n % 4 ? pieces[pick(random) % 7] : pieces[pick(random)];
     std::string out;
-    const bool crosses = TryUtf8ToGb18030(utf8, out);
-    ASSERT_EQ(Utf8CrossesToGb18030(utf8), crosses) << testing::PrintToString(utf8);
+    bool malformed = false, checked_malformed = false;
+    const bool crosses = TryUtf8ToGb18030(utf8, out, &malformed);
+    ASSERT_EQ(Utf8CrossesToGb18030(utf8, &checked_malformed), crosses) << testing::PrintToString(utf8);
+    ASSERT_EQ(checked_malformed, malformed) << testing::PrintToString(utf8);
     crossing += crosses;
   }
   EXPECT_GT(crossing, 2000);
