@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -57,6 +58,43 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
   return {};
 }
 
+// All pieces one after the other: in one writev where it takes them all, as
+// the byte-order mark and the text of a result are. A write call put in by a
+// test gets the pieces one by one.
+std::error_code WritePieces(int fd, std::initializer_list<std::string_view> pieces) {
+  constexpr size_t kMostPieces = 8;
+  if (g_write.load() || pieces.size() > kMostPieces) {
+    for (std::string_view piece : pieces) {
+      if (std::error_code error = WriteAll(fd, piece)) return error;
+    }
+    return {};
+  }
+  iovec vectors[kMostPieces];
+  size_t count = 0;
+  for (std::string_view piece : pieces) {
+    if (!piece.empty()) vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
+  }
+  iovec* next = vectors;
+  while (count > 0) {
+    ssize_t n = ::writev(fd, next, static_cast<int>(count));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
+    while (count > 0 && static_cast<size_t>(n) >= next->iov_len) {  // a short write: on from where it stopped
+      n -= static_cast<ssize_t>(next->iov_len);
+      ++next;
+      --count;
+    }
+    if (count > 0) {
+      next->iov_base = static_cast<char*>(next->iov_base) + n;
+      next->iov_len -= static_cast<size_t>(n);
+    }
+  }
+  return {};
+}
+
 // A name for the temporary file that no other writer, thread or process, picks.
 std::string TemporaryName() {
   static std::atomic<unsigned> counter{0};
@@ -71,9 +109,7 @@ std::optional<std::error_code> CreateWhole(const std::string& folder, const std:
                                            std::initializer_list<std::string_view> pieces, Durability durability) {
   Fd fd(::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
   if (fd.get() < 0) return std::nullopt;
-  for (std::string_view piece : pieces) {
-    if (std::error_code error = WriteAll(fd.get(), piece)) return error;  // the unnamed file goes with fd
-  }
+  if (std::error_code error = WritePieces(fd.get(), pieces)) return error;  // the unnamed file goes with fd
   if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0) return LastError();
   const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return std::nullopt;
@@ -183,9 +219,7 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
     ::unlink(temporary.c_str());
     return error;
   };
-  for (std::string_view piece : pieces) {
-    if (std::error_code error = WriteAll(fd.get(), piece)) return fail(error);
-  }
+  if (std::error_code error = WritePieces(fd.get(), pieces)) return fail(error);
   if (existed) {
     // Ownership first: changing the owner clears set-id bits that fchmod then
     // restores. Only a privileged process may give a file away; otherwise the
