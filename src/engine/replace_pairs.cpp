@@ -129,6 +129,9 @@ class Beginnings {
     vector_ = groups_.size() <= kGroups;
     for (const Group& g : groups_) vector_ = vector_ && (g.any || g.seconds.size() <= kSeconds);
     if (vector_) {
+      // Unused places repeat the first byte of the first group, which
+      // changes nothing in an "or" of comparisons.
+      for (size_t k = 0; k < kGroups; ++k) first_[k] = _mm_set1_epi8(static_cast<char>(groups_[0].first));
       for (size_t k = 0; k < groups_.size(); ++k) {
         first_[k] = _mm_set1_epi8(static_cast<char>(groups_[k].first));
         any_[k] = groups_[k].any;
@@ -145,17 +148,23 @@ class Beginnings {
     const size_t n = text.size();
 #if defined(__SSE2__)
     if (vector_) {
-      const size_t groups = groups_.size();
-      for (; from + 17 <= n; from += 16) {
+      while (true) {
+        switch (groups_.size()) {
+          case 1: from = SkipBlocks<1>(p, from, n); break;
+          case 2: from = SkipBlocks<2>(p, from, n); break;
+          case 3: from = SkipBlocks<3>(p, from, n); break;
+          case 4: from = SkipBlocks<4>(p, from, n); break;
+          case 5: from = SkipBlocks<5>(p, from, n); break;
+          case 6: from = SkipBlocks<6>(p, from, n); break;
+          case 7: from = SkipBlocks<7>(p, from, n); break;
+          default: from = SkipBlocks<kGroups>(p, from, n); break;
+        }
+        if (from + 17 > n) break;
+        // The block holds a first byte: the second bytes decide.
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        // Most blocks hold no first byte at all: one look at the first bytes
-        // before the second ones.
-        __m128i firsts = _mm_cmpeq_epi8(v0, first_[0]);
-        for (size_t k = 1; k < groups; ++k) firsts = _mm_or_si128(firsts, _mm_cmpeq_epi8(v0, first_[k]));
-        if (_mm_movemask_epi8(firsts) == 0) continue;
         const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1));
         __m128i hit = _mm_setzero_si128();
-        for (size_t k = 0; k < groups; ++k) {
+        for (size_t k = 0; k < groups_.size(); ++k) {
           __m128i h = _mm_cmpeq_epi8(v0, first_[k]);
           if (!any_[k]) {
             __m128i second = _mm_cmpeq_epi8(v1, second_[k][0]);
@@ -165,6 +174,7 @@ class Beginnings {
           hit = _mm_or_si128(hit, h);
         }
         if (const int mask = _mm_movemask_epi8(hit)) return from + static_cast<size_t>(__builtin_ctz(mask));
+        from += 16;
       }
     }
 #endif
@@ -173,6 +183,24 @@ class Beginnings {
   }
 
  private:
+#if defined(__SSE2__)
+  // Moves `from` over blocks of sixteen bytes that hold none of the first
+  // bytes, with the count of first bytes known to the compiler; stops at a
+  // block that holds one, or where fewer than seventeen bytes are left.
+  template <size_t Groups>
+  size_t SkipBlocks(const unsigned char* p, size_t from, size_t n) const {
+    __m128i first[Groups];
+    for (size_t k = 0; k < Groups; ++k) first[k] = first_[k];
+    for (; from + 17 <= n; from += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+      __m128i any = _mm_cmpeq_epi8(v, first[0]);
+      for (size_t k = 1; k < Groups; ++k) any = _mm_or_si128(any, _mm_cmpeq_epi8(v, first[k]));
+      if (_mm_movemask_epi8(any) != 0) return from;
+    }
+    return from;
+  }
+#endif
+
   struct Group {
     unsigned char first;
     bool any = false;  // a source of one byte: any second byte will do
