@@ -88,21 +88,21 @@ bool OpenCharBefore(std::string_view text, size_t copied, size_t at) {
 // to case when asked, every other byte exactly, as MatchesAt does.
 struct Source {
   std::string key;   // the source, with letters that fold in lower case
-  std::string fold;  // 1 where the byte folds
+  std::string fold;  // 0x20 where the byte folds, 0 elsewhere
   explicit Source(std::string_view from, Case letter_case) : key(from), fold(from.size(), '\0') {
-    if (letter_case == Case::Sensitive) return;
-    for (size_t i = 0; i < from.size(); i = NextChar(from, i)) {
-      if (NextChar(from, i) == i + 1 && IsAsciiLetter(from[i])) {
-        key[i] = Fold(from[i]);
-        fold[i] = 1;
+    if (letter_case == Case::Insensitive) {
+      for (size_t i = 0; i < from.size(); i = NextChar(from, i)) {
+        if (NextChar(from, i) == i + 1 && IsAsciiLetter(from[i])) {
+          key[i] = Fold(from[i]);
+          fold[i] = 0x20;
+        }
       }
     }
   }
   bool At(std::string_view text, size_t at) const {
     if (text.size() - at < key.size()) return false;
     for (size_t i = 0; i < key.size(); ++i) {
-      const char c = text[at + i];
-      if ((fold[i] ? static_cast<char>(c | 0x20) : c) != key[i]) return false;
+      if (static_cast<char>(text[at + i] | fold[i]) != key[i]) return false;
     }
     return true;
   }
@@ -248,20 +248,26 @@ std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text
   size_t copied = 0;
   size_t pos = 0;  // a character start
   bool replaced = false;
-  while (pos < text.size()) {
-    const size_t candidate = beginnings.Next(text, pos);
+  for (size_t from = 0; from < text.size();) {
+    const size_t candidate = beginnings.Next(text, from);
     if (candidate >= text.size()) break;
-    pos = CharStartFrom(text, pos, candidate);
-    if (pos != candidate) continue;  // the byte was inside a character
+    // Most candidates match no source (every "</" of a page, for the
+    // paragraph tags): the sources are compared first, and only a match is
+    // checked for starting a character.
     size_t hit = pairs.size();
     for (size_t i = 0; i < pairs.size(); ++i) {
-      if ((max_count <= 0 || done[i] < max_count) && sources[i].At(text, pos)) {
+      if ((max_count <= 0 || done[i] < max_count) && sources[i].At(text, candidate)) {
         hit = i;
         break;
       }
     }
     if (hit == pairs.size()) {
-      pos = NextChar(text, pos);
+      from = candidate + 1;
+      continue;
+    }
+    pos = CharStartFrom(text, pos, candidate);
+    if (pos != candidate) {  // the byte was inside a character
+      from = pos;
       continue;
     }
     if (OpenCharBefore(text, copied, pos)) return std::nullopt;
@@ -271,7 +277,7 @@ std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text
     out.append(pairs[hit].to);
     ++done[hit];
     pos += pairs[hit].from.size();
-    copied = pos;
+    copied = from = pos;
   }
   if (!replaced) return std::optional<std::string>();
   out.append(text.substr(copied));
