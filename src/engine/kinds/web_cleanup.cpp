@@ -178,10 +178,18 @@ bool StartsWithLowerCase(std::string_view text, size_t at, std::string_view lowe
 // needs no look by the pattern engine. Most pages of a batch hold no style or
 // script at all, and plain texts no "<" even.
 bool HoldsAnyOpening(std::string_view text, const std::vector<std::string>& openings) {
+  // One pass for all the openings that begin with the same letter ("<style"
+  // and "<script"); most lists have one or two such letters.
+  std::string letters;
   for (const std::string& opening : openings) {
-    for (size_t pos = 0; (pos = FindBytePair(text, pos, '<', opening[1], Case::Insensitive)) != std::string_view::npos;
+    if (letters.find(opening[1]) == std::string::npos) letters += opening[1];
+  }
+  for (const char letter : letters) {
+    for (size_t pos = 0; (pos = FindBytePair(text, pos, '<', letter, Case::Insensitive)) != std::string_view::npos;
          ++pos) {
-      if (StartsWithLowerCase(text, pos, opening)) return true;
+      for (const std::string& opening : openings) {
+        if (opening[1] == letter && StartsWithLowerCase(text, pos, opening)) return true;
+      }
     }
   }
   return false;
