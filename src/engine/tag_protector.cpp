@@ -3,10 +3,33 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/text.h"
 #include "platform/text_buffer.h"
 
 namespace paiban::engine {
+namespace {
+
+// The first "<" or ">" at or after `from`, or `n`; sixteen bytes at a time,
+// for the insides of tags and the text between them.
+size_t NextBracket(const char* data, size_t from, size_t n) {
+#if defined(__SSE2__)
+  const __m128i open = _mm_set1_epi8('<'), close = _mm_set1_epi8('>');
+  for (; from + 16 <= n; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)))) {
+      return from + static_cast<size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  while (from < n && data[from] != '<' && data[from] != '>') ++from;
+  return from;
+}
+
+}  // namespace
 
 std::string TagProtector::HideTags(std::string_view text, std::string_view placeholder, TagFate fate) {
   const bool default_used = placeholder.empty();
@@ -23,8 +46,7 @@ std::string TagProtector::HideTags(std::string_view text, std::string_view place
     const void* open = std::memchr(text.data() + pos, '<', text.size() - pos);
     if (!open) break;
     const size_t start = static_cast<const char*>(open) - text.data();
-    size_t end = start + 1;
-    while (end < text.size() && text[end] != '<' && text[end] != '>') ++end;
+    const size_t end = NextBracket(text.data(), start + 1, text.size());
     if (end >= text.size()) break;
     if (text[end] == '<') {  // another "<" first: the tag, if any, starts there
       pos = end;
@@ -73,8 +95,7 @@ std::string TagProtector::HideTagsOwned(std::string&& text, std::string_view pla
     const void* open = std::memchr(data + pos, '<', n - pos);
     if (!open) break;
     const size_t start = static_cast<size_t>(static_cast<const char*>(open) - data);
-    size_t end = start + 1;
-    while (end < n && data[end] != '<' && data[end] != '>') ++end;
+    const size_t end = NextBracket(data, start + 1, n);
     if (end >= n) break;
     if (data[end] == '<') {
       pos = end;
