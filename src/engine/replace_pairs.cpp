@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -239,11 +240,9 @@ class Beginnings {
 // rule.
 std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text,
                                                            const std::vector<ReplacementPair>& pairs,
-                                                           Case letter_case, int max_count) {
-  std::vector<Source> sources;
-  for (const ReplacementPair& p : pairs) sources.emplace_back(p.from, letter_case);
-  const Beginnings beginnings(sources);
-  std::vector<int> done(pairs.size(), 0);
+                                                           const std::vector<Source>& sources,
+                                                           const Beginnings& beginnings, int max_count) {
+  std::vector<int> done(max_count > 0 ? pairs.size() : 0, 0);
   std::string out;
   size_t copied = 0;
   size_t pos = 0;  // a character start
@@ -275,7 +274,7 @@ std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text
     replaced = true;
     out.append(text.substr(copied, pos - copied));
     out.append(pairs[hit].to);
-    ++done[hit];
+    if (max_count > 0) ++done[hit];
     pos += pairs[hit].from.size();
     copied = from = pos;
   }
@@ -284,30 +283,45 @@ std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text
   return std::optional<std::string>(std::move(out));
 }
 
-// The answers of OnePassReplaces for the lists last asked about: the kinds
-// ask about the same few lists for every text of a run.
-struct Verdict {
-  std::string sources, targets, separator;
+// A list prepared for replacing: its pairs, whether one pass serves, and
+// what the one pass uses. The kinds replace with the same few lists in every
+// text of a run, so the last few are kept.
+struct Plan {
+  std::string sources, targets, separator;  // as asked for; the pairs look into them
   Case letter_case;
   FillTargets fill;
-  bool one_pass;
+  std::vector<ReplacementPair> pairs;
+  bool one_pass = false;
+  std::vector<Source> prepared;
+  std::optional<Beginnings> beginnings;
+
+  bool Serves(std::string_view s, std::string_view t, const PairOptions& o) const {
+    return letter_case == o.letter_case && fill == o.fill && sources == s && targets == t && separator == o.separator;
+  }
 };
 
-bool CachedOnePass(std::string_view sources, std::string_view targets, const PairOptions& options,
-                   const std::vector<ReplacementPair>& pairs) {
-  thread_local std::array<std::optional<Verdict>, 8> cache;
+const Plan& PlanFor(std::string_view sources, std::string_view targets, const PairOptions& options) {
+  thread_local std::array<std::unique_ptr<Plan>, 8> plans;
   thread_local size_t next = 0;
-  for (const std::optional<Verdict>& v : cache) {
-    if (v && v->letter_case == options.letter_case && v->fill == options.fill && v->sources == sources &&
-        v->targets == targets && v->separator == options.separator) {
-      return v->one_pass;
-    }
+  for (const std::unique_ptr<Plan>& plan : plans) {
+    if (plan && plan->Serves(sources, targets, options)) return *plan;
   }
-  const bool one_pass = OnePassReplaces(pairs, options.letter_case);
-  cache[next] = Verdict{std::string(sources), std::string(targets), std::string(options.separator),
-                        options.letter_case, options.fill, one_pass};
-  next = (next + 1) % cache.size();
-  return one_pass;
+  auto plan = std::make_unique<Plan>();
+  plan->sources = sources;
+  plan->targets = targets;
+  plan->separator = options.separator;
+  plan->letter_case = options.letter_case;
+  plan->fill = options.fill;
+  plan->pairs = Resolve(plan->sources, plan->targets, options);
+  plan->one_pass = OnePassReplaces(plan->pairs, options.letter_case);
+  if (plan->one_pass) {
+    for (const ReplacementPair& p : plan->pairs) plan->prepared.emplace_back(p.from, options.letter_case);
+    plan->beginnings.emplace(plan->prepared);
+  }
+  std::unique_ptr<Plan>& slot = plans[next];
+  next = (next + 1) % plans.size();
+  slot = std::move(plan);
+  return *slot;
 }
 
 }  // namespace
@@ -335,15 +349,15 @@ bool OnePassReplaces(const std::vector<ReplacementPair>& pairs, Case letter_case
 
 std::optional<std::string> ReplacePairsIfAny(std::string_view text, std::string_view sources,
                                              std::string_view targets, const PairOptions& options) {
-  const std::vector<ReplacementPair> pairs = Resolve(sources, targets, options);
-  if (pairs.size() >= 2 && CachedOnePass(sources, targets, options, pairs)) {
+  const Plan& plan = PlanFor(sources, targets, options);
+  if (plan.one_pass) {
     if (std::optional<std::optional<std::string>> out =
-            ReplaceInOnePass(text, pairs, options.letter_case, options.max_count)) {
+            ReplaceInOnePass(text, plan.pairs, plan.prepared, *plan.beginnings, options.max_count)) {
       return std::move(*out);
     }
   }
   std::optional<std::string> result;
-  for (const ReplacementPair& p : pairs) {
+  for (const ReplacementPair& p : plan.pairs) {
     const std::string_view current = result ? std::string_view(*result) : text;
     if (!FindText(current, p.from, options.letter_case)) continue;
     result = ReplaceText(current, p.from, p.to, options.max_count, options.letter_case);
