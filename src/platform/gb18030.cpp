@@ -352,6 +352,28 @@ inline bool SixteenAscii(const unsigned char* p) {
 #endif
 }
 
+// Copies the run of ASCII bytes at p to o, sixteen bytes at a time, moving
+// both past it; stops at the first byte of 0x80 or above. Writes up to
+// fifteen bytes past the run, which the caller has room for and overwrites.
+inline void CopyAsciiRun(const unsigned char*& p, const unsigned char* end, char*& o) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    const int high = _mm_movemask_epi8(v);
+    if (high != 0) {
+      const int run = __builtin_ctz(high);
+      p += run;
+      o += run;
+      return;
+    }
+    p += 16;
+    o += 16;
+  }
+#endif
+  while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+}
+
 // Units between checkpoints of a crossing: a lookup walks at most this far.
 constexpr size_t kCheckpointSpacing = 256;
 
@@ -589,12 +611,7 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed) 
   while (p < end) {
     const unsigned b0 = *p;
     if (b0 < 0x80) {
-      while (end - p >= 16 && SixteenAscii(p)) {
-        std::memcpy(o, p, 16);
-        o += 16;
-        p += 16;
-      }
-      while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+      CopyAsciiRun(p, end, o);
       continue;
     }
     // Three bytes hold every Chinese character of the BMP, and Chinese text
@@ -671,12 +688,7 @@ bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
   while (p < end) {
     const unsigned b0 = *p;
     if (b0 < 0x80) {
-      while (end - p >= 16 && SixteenAscii(p)) {
-        std::memcpy(o, p, 16);
-        o += 16;
-        p += 16;
-      }
-      while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+      CopyAsciiRun(p, end, o);
       continue;
     }
     // Two-byte codes (lead 81..FE, trail 40..FE but 7F) hold all of GBK, and
