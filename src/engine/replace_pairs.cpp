@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -90,6 +91,8 @@ bool OpenCharBefore(std::string_view text, size_t copied, size_t at) {
 struct Source {
   std::string key;   // the source, with letters that fold in lower case
   std::string fold;  // 0x20 where the byte folds, 0 elsewhere
+  uint16_t head = 0;       // the first two bytes of key, as they lie in memory
+  uint16_t head_fold = 0;  // and of fold
   explicit Source(std::string_view from, Case letter_case) : key(from), fold(from.size(), '\0') {
     if (letter_case == Case::Insensitive) {
       for (size_t i = 0; i < from.size(); i = NextChar(from, i)) {
@@ -99,10 +102,21 @@ struct Source {
         }
       }
     }
+    if (key.size() >= 2) {
+      std::memcpy(&head, key.data(), 2);
+      std::memcpy(&head_fold, fold.data(), 2);
+    }
   }
   bool At(std::string_view text, size_t at) const {
     if (text.size() - at < key.size()) return false;
-    for (size_t i = 0; i < key.size(); ++i) {
+    size_t i = 0;
+    if (key.size() >= 2) {  // most candidates fail on their first two bytes: both at once
+      uint16_t here;
+      std::memcpy(&here, text.data() + at, 2);
+      if (static_cast<uint16_t>(here | head_fold) != head) return false;
+      i = 2;
+    }
+    for (; i < key.size(); ++i) {
       if (static_cast<char>(text[at + i] | fold[i]) != key[i]) return false;
     }
     return true;
