@@ -22,7 +22,9 @@ std::string_view MarkOf(EncodingCode encoding) {
     case EncodingCode::Utf8: return "\xEF\xBB\xBF";
     case EncodingCode::Utf16Le: return "\xFF\xFE";
     case EncodingCode::Utf16Be: return "\xFE\xFF";
-    default: return {};
+    // Empty, but pointing at something: callers hand it to fwrite, whose
+    // buffer must not be null even for no bytes.
+    default: return "";
   }
 }
 

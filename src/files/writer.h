@@ -19,7 +19,7 @@
 namespace paiban::files {
 
 struct EncodedText {
-  std::string_view mark;     // the byte-order mark, static; empty for codes 1, 5 and 6
+  std::string_view mark = "";  // the byte-order mark, static; empty (never null) for codes 1, 5 and 6
   std::string bytes;         // the content after the mark
   size_t references = 0;     // characters written as "&#NNNNN;"
   size_t substitutions = 0;  // bytes of the text that were no character, written as U+FFFD
