@@ -157,8 +157,16 @@ class Beginnings {
 #endif
   }
 
-  // The first position at or after `from` where a source may start, or the size.
-  size_t Next(std::string_view text, size_t from) const {
+  // The places where a source may start, a block at a time: the first block
+  // at or after `from` that holds any, as its start, a mask of its places
+  // (bit i for start + i) and where the search goes on after it. Near the end
+  // of the text a block is one byte. None at all: start is the size.
+  struct Block {
+    size_t start;
+    uint32_t mask;
+    size_t end;
+  };
+  Block Next(std::string_view text, size_t from) const {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
 #if defined(__SSE2__)
@@ -188,13 +196,13 @@ class Beginnings {
           }
           hit = _mm_or_si128(hit, h);
         }
-        if (const int mask = _mm_movemask_epi8(hit)) return from + static_cast<size_t>(__builtin_ctz(mask));
+        if (const int mask = _mm_movemask_epi8(hit)) return {from, static_cast<uint32_t>(mask), from + 16};
         from += 16;
       }
     }
 #endif
     while (from < n && !table_[p[from]]) ++from;
-    return from;
+    return {from, from < n ? 1u : 0u, from + 1};
   }
 
  private:
@@ -262,35 +270,36 @@ std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text
   size_t pos = 0;  // a character start
   bool replaced = false;
   for (size_t from = 0; from < text.size();) {
-    const size_t candidate = beginnings.Next(text, from);
-    if (candidate >= text.size()) break;
-    // Most candidates match no source (every "</" of a page, for the
-    // paragraph tags): the sources are compared first, and only a match is
-    // checked for starting a character.
-    size_t hit = pairs.size();
-    for (size_t i = 0; i < pairs.size(); ++i) {
-      if ((max_count <= 0 || done[i] < max_count) && sources[i].At(text, candidate)) {
-        hit = i;
-        break;
+    const Beginnings::Block block = beginnings.Next(text, from);
+    if (block.start >= text.size()) break;
+    for (uint32_t mask = block.mask; mask != 0; mask &= mask - 1) {
+      const size_t candidate = block.start + static_cast<size_t>(__builtin_ctz(mask));
+      // Before `pos` lie what a match took and the inside of a character
+      // found on the way to an earlier candidate.
+      if (candidate < pos) continue;
+      // Most candidates match no source (every "</" of a page, for the
+      // paragraph tags): the sources are compared first, and only a match is
+      // checked for starting a character.
+      size_t hit = pairs.size();
+      for (size_t i = 0; i < pairs.size(); ++i) {
+        if ((max_count <= 0 || done[i] < max_count) && sources[i].At(text, candidate)) {
+          hit = i;
+          break;
+        }
       }
+      if (hit == pairs.size()) continue;
+      pos = CharStartFrom(text, pos, candidate);
+      if (pos != candidate) continue;  // the byte was inside a character
+      if (OpenCharBefore(text, copied, pos)) return std::nullopt;
+      if (!replaced) out = platform::TakeTextBuffer(text.size() + text.size() / 8);
+      replaced = true;
+      out.append(text.substr(copied, pos - copied));
+      out.append(pairs[hit].to);
+      if (max_count > 0) ++done[hit];
+      pos += pairs[hit].from.size();
+      copied = pos;
     }
-    if (hit == pairs.size()) {
-      from = candidate + 1;
-      continue;
-    }
-    pos = CharStartFrom(text, pos, candidate);
-    if (pos != candidate) {  // the byte was inside a character
-      from = pos;
-      continue;
-    }
-    if (OpenCharBefore(text, copied, pos)) return std::nullopt;
-    if (!replaced) out = platform::TakeTextBuffer(text.size() + text.size() / 8);
-    replaced = true;
-    out.append(text.substr(copied, pos - copied));
-    out.append(pairs[hit].to);
-    if (max_count > 0) ++done[hit];
-    pos += pairs[hit].from.size();
-    copied = from = pos;
+    from = std::max(block.end, pos);
   }
   if (!replaced) return std::optional<std::string>();
   out.append(text.substr(copied));
