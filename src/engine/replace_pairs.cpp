@@ -91,8 +91,11 @@ bool OpenCharBefore(std::string_view text, size_t copied, size_t at) {
 struct Source {
   std::string key;   // the source, with letters that fold in lower case
   std::string fold;  // 0x20 where the byte folds, 0 elsewhere
-  uint16_t head = 0;       // the first two bytes of key, as they lie in memory
-  uint16_t head_fold = 0;  // and of fold
+  // The first four bytes (or two) of key and of fold, as they lie in memory:
+  // most candidates fail there, and are told at once.
+  uint32_t head = 0;
+  uint32_t head_fold = 0;
+  size_t head_size = 0;
   explicit Source(std::string_view from, Case letter_case) : key(from), fold(from.size(), '\0') {
     if (letter_case == Case::Insensitive) {
       for (size_t i = 0; i < from.size(); i = NextChar(from, i)) {
@@ -102,21 +105,22 @@ struct Source {
         }
       }
     }
-    if (key.size() >= 2) {
-      std::memcpy(&head, key.data(), 2);
-      std::memcpy(&head_fold, fold.data(), 2);
-    }
+    head_size = key.size() >= 4 ? 4 : key.size() >= 2 ? 2 : 0;
+    std::memcpy(&head, key.data(), head_size);
+    std::memcpy(&head_fold, fold.data(), head_size);
   }
   bool At(std::string_view text, size_t at) const {
     if (text.size() - at < key.size()) return false;
-    size_t i = 0;
-    if (key.size() >= 2) {  // most candidates fail on their first two bytes: both at once
+    if (head_size == 4) {
+      uint32_t here;
+      std::memcpy(&here, text.data() + at, 4);
+      if ((here | head_fold) != head) return false;
+    } else if (head_size == 2) {
       uint16_t here;
       std::memcpy(&here, text.data() + at, 2);
-      if (static_cast<uint16_t>(here | head_fold) != head) return false;
-      i = 2;
+      if (static_cast<uint32_t>(here | head_fold) != head) return false;
     }
-    for (; i < key.size(); ++i) {
+    for (size_t i = head_size; i < key.size(); ++i) {
       if (static_cast<char>(text[at + i] | fold[i]) != key[i]) return false;
     }
     return true;
