@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/entities.h"
 #include "engine/replace_pairs.h"
 #include "engine/text.h"
@@ -177,19 +181,44 @@ bool StartsWithLowerCase(std::string_view text, size_t at, std::string_view lowe
 // expression ignores the case of ASCII letters only), so a text without any
 // needs no look by the pattern engine. Most pages of a batch hold no style or
 // script at all, and plain texts no "<" even.
+// The first "<" at or after `from` followed by one of `letters` (lower case)
+// in either case, or npos; sixteen bytes at a time.
+size_t NextOpening(std::string_view text, size_t from, std::string_view letters) {
+  const size_t n = text.size();
+  const char* const p = text.data();
+#if defined(__SSE2__)
+  if (letters.size() <= 4) {
+    const __m128i open = _mm_set1_epi8('<'), lower = _mm_set1_epi8(0x20);
+    __m128i wanted[4];
+    for (size_t k = 0; k < 4; ++k) wanted[k] = _mm_set1_epi8(letters[k < letters.size() ? k : 0]);
+    for (; from + 17 <= n; from += 16) {
+      const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+      const __m128i opens = _mm_cmpeq_epi8(v0, open);
+      if (_mm_movemask_epi8(opens) == 0) continue;
+      const __m128i v1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1)), lower);
+      const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v1, wanted[0]), _mm_cmpeq_epi8(v1, wanted[1])),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v1, wanted[2]), _mm_cmpeq_epi8(v1, wanted[3])));
+      if (const int mask = _mm_movemask_epi8(_mm_and_si128(opens, any))) {
+        return from + static_cast<size_t>(__builtin_ctz(mask));
+      }
+    }
+  }
+#endif
+  for (; from + 1 < n; ++from) {
+    if (p[from] == '<' && letters.find(static_cast<char>(p[from + 1] | 0x20)) != std::string_view::npos) return from;
+  }
+  return std::string_view::npos;
+}
+
 bool HoldsAnyOpening(std::string_view text, const std::vector<std::string>& openings) {
-  // One pass for all the openings that begin with the same letter ("<style"
-  // and "<script"); most lists have one or two such letters.
+  // One pass for all openings, by "<" and the letter after it.
   std::string letters;
   for (const std::string& opening : openings) {
     if (letters.find(opening[1]) == std::string::npos) letters += opening[1];
   }
-  for (const char letter : letters) {
-    for (size_t pos = 0; (pos = FindBytePair(text, pos, '<', letter, Case::Insensitive)) != std::string_view::npos;
-         ++pos) {
-      for (const std::string& opening : openings) {
-        if (opening[1] == letter && StartsWithLowerCase(text, pos, opening)) return true;
-      }
+  for (size_t pos = 0; (pos = NextOpening(text, pos, letters)) != std::string_view::npos; ++pos) {
+    for (const std::string& opening : openings) {
+      if (StartsWithLowerCase(text, pos, opening)) return true;
     }
   }
   return false;
