@@ -185,22 +185,26 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x81; }
 
 // The first position at or after `from` (at least 1) whose byte is one of
-// `firsts` and follows an ASCII digit, or the size; sixteen at a time.
+// `firsts` and follows an ASCII digit, or the size; sixteen at a time, the
+// digits looked at only in blocks that hold one of the bytes.
 size_t NextAfterDigit(std::string_view text, size_t from, const std::string& firsts) {
   const size_t n = text.size();
   if (from == 0) from = 1;
 #if defined(__SSE2__)
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8('9');
-  for (; from + 16 <= n; from += 16) {
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from - 1));
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-    const __m128i digit = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(before, zero), before),
-                                        _mm_cmpeq_epi8(_mm_min_epu8(before, nine), before));
-    __m128i first = _mm_setzero_si128();
-    for (char c : firsts) first = _mm_or_si128(first, _mm_cmpeq_epi8(here, _mm_set1_epi8(c)));
-    if (const int mask = _mm_movemask_epi8(_mm_and_si128(digit, first))) {
-      return from + static_cast<size_t>(__builtin_ctz(mask));
+  if (firsts.size() <= 2) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8('9');
+    const __m128i a = _mm_set1_epi8(firsts[0]), b = _mm_set1_epi8(firsts[firsts.size() - 1]);
+    for (; from + 16 <= n; from += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+      const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(here, a), _mm_cmpeq_epi8(here, b));
+      if (_mm_movemask_epi8(first) == 0) continue;
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from - 1));
+      const __m128i digit = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(before, zero), before),
+                                          _mm_cmpeq_epi8(_mm_min_epu8(before, nine), before));
+      if (const int mask = _mm_movemask_epi8(_mm_and_si128(digit, first))) {
+        return from + static_cast<size_t>(__builtin_ctz(mask));
+      }
     }
   }
 #endif
