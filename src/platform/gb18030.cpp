@@ -374,6 +374,21 @@ inline void CopyAsciiRun(const unsigned char*& p, const unsigned char* end, char
   while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
 }
 
+// Moves p past the run of ASCII bytes it stands on, sixteen bytes at a time.
+inline void SkipAsciiRun(const unsigned char*& p, const unsigned char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (high != 0) {
+      p += __builtin_ctz(high);
+      return;
+    }
+    p += 16;
+  }
+#endif
+  while (p < end && *p < 0x80) ++p;
+}
+
 // Units between checkpoints of a crossing: a lookup walks at most this far.
 constexpr size_t kCheckpointSpacing = 256;
 
@@ -653,8 +668,7 @@ bool Utf8CrossesToGb18030(std::string_view utf8, bool* malformed) {
   const auto* const end = p + utf8.size();
   while (p < end) {
     if (*p < 0x80) {
-      while (end - p >= 16 && SixteenAscii(p)) p += 16;
-      while (p < end && *p < 0x80) ++p;
+      SkipAsciiRun(p, end);
       continue;
     }
     // Chinese text runs on in three-byte characters, as in the crossing.
