@@ -141,6 +141,9 @@ measure() {
   for _ in $(seq "$reps"); do
     rm -rf "$dir/处理结果" "$out/peer"
     mkdir -p "$out/peer"
+    # The results of the run before are still being written back to the
+    # disk; left alone, that work would fall into this run's time.
+    sync
     if ! /usr/bin/time -f '%e %M' -o "$out/time.txt" "$@" >/dev/null 2>"$out/stderr.txt"; then
       echo "e2e: failed: $1 (see $out/stderr.txt)" >&2
     fi

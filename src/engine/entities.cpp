@@ -8,6 +8,7 @@
 #include "engine/entity_table.h"
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine {
 namespace {
@@ -43,7 +44,7 @@ bool NameAt(std::string_view text, size_t at, std::string_view name) {
 // every name starts with "&" and consists of letters, and no character of the
 // table is a letter or (but for the last entry) "&", so a replacement can never
 // create or complete a name that a later entry would match.
-std::string DecodeNamed(std::string_view text) {
+std::optional<std::string> DecodeNamed(std::string_view text) {
   const std::vector<std::string>& chars = EncodedCharacters();
   std::string out;
   size_t copied = 0;
@@ -57,7 +58,7 @@ std::string DecodeNamed(std::string_view text) {
     size_t matched = 0;
     for (size_t k = 0; k < kEntities.size(); ++k) {
       if (NameAt(text, pos, kEntities[k].name)) {
-        if (out.empty()) out.reserve(text.size());
+        if (out.empty()) out = platform::TakeTextBuffer(text.size());
         out.append(text.substr(copied, pos - copied));
         out.append(chars[k]);
         matched = kEntities[k].name.size();
@@ -71,7 +72,7 @@ std::string DecodeNamed(std::string_view text) {
       ++pos;
     }
   }
-  if (copied == 0) return std::string(text);
+  if (copied == 0) return std::nullopt;
   out.append(text.substr(copied));
   return out;
 }
@@ -167,13 +168,15 @@ std::optional<Reference> ParseReference(const BackwardText& t, size_t at) {
   return Reference{i + 1 - at, value};
 }
 
-std::string DecodeNumeric(std::string_view text) {
-  if (text.find("&#") == std::string_view::npos) return std::string(text);
+std::optional<std::string> DecodeNumeric(std::string_view text) {
+  if (text.find("&#") == std::string_view::npos) return std::nullopt;
   BackwardText t(text);
   size_t limit = text.size();
+  bool decoded = false;
   while (const std::optional<size_t> at = t.LastReferenceStart(limit)) {
     if (const std::optional<Reference> ref = ParseReference(t, *at)) {
       t.Replace(*at, ref->length, platform::CodePointToGb18030(ref->code_point));
+      decoded = true;
       limit = *at;
     } else if (*at == 0) {
       break;
@@ -181,15 +184,22 @@ std::string DecodeNumeric(std::string_view text) {
       limit = *at - 1;
     }
   }
+  if (!decoded) return std::nullopt;
   return t.Result();
 }
 
 }  // namespace
 
-std::string DecodeEntities(std::string_view text, EntitySteps steps) {
-  std::string named = DecodeNamed(text);
+std::optional<std::string> DecodeEntitiesIfAny(std::string_view text, EntitySteps steps) {
+  std::optional<std::string> named = DecodeNamed(text);
   if (steps == EntitySteps::NamedOnly) return named;
-  return DecodeNumeric(named);
+  if (std::optional<std::string> numeric = DecodeNumeric(named ? std::string_view(*named) : text)) return numeric;
+  return named;
+}
+
+std::string DecodeEntities(std::string_view text, EntitySteps steps) {
+  std::optional<std::string> decoded = DecodeEntitiesIfAny(text, steps);
+  return decoded ? std::move(*decoded) : std::string(text);
 }
 
 std::string Utf16UnitToText(int unit) {

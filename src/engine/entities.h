@@ -1,7 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "platform/text_buffer.h"
 
 namespace paiban::engine {
 
@@ -12,6 +17,19 @@ enum class EntitySteps { NamedOnly, NamedAndNumeric };
 // "&prime;" and "&Prime;" keep theirs); the numeric step decodes well-formed
 // "&#NNN;" and "&#xHHHH;" references from the end of the text backwards.
 std::string DecodeEntities(std::string_view text, EntitySteps steps = EntitySteps::NamedAndNumeric);
+
+// The decoded text; none when there was no reference to decode.
+std::optional<std::string> DecodeEntitiesIfAny(std::string_view text, EntitySteps steps = EntitySteps::NamedAndNumeric);
+
+// The same, taking over a text its caller no longer needs: a text without
+// references comes back as it was, uncopied.
+template <class Text, std::enable_if_t<std::is_same_v<Text, std::string>, int> = 0>
+std::string DecodeEntities(Text&& text, EntitySteps steps = EntitySteps::NamedAndNumeric) {
+  std::optional<std::string> decoded = DecodeEntitiesIfAny(text, steps);
+  if (!decoded) return std::move(text);
+  platform::GiveBackTextBuffer(std::move(text));
+  return std::move(*decoded);
+}
 
 // One UTF-16 code unit as internal text; 0, surrogates and values outside
 // 1..0xFFFF give the empty text.

@@ -46,6 +46,7 @@ struct WebCleanupBlock {
   bool decode_entities = false;
   std::string placeholders;      // working: one per keep token, "|"-separated
   RegexWrapper element_regex;    // working
+  std::vector<std::string> element_openings;  // working: "<" and the name of each element, lower case
   RegexWrapper tag_name_regex;   // working: turns a tag-name list into a pattern
   RegexWrapper listed_tag_regex; // working
 };

@@ -4,6 +4,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/kinds/kind_ops.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine {
 
@@ -48,7 +49,15 @@ std::string Runner::Apply(std::string text) {
   return text;
 }
 
+bool Runner::LeavesTextsAlone() const {
+  for (const FunctionItem& item : items_) {
+    if (item.enabled && item.FirstKindInUse()) return false;
+  }
+  return true;
+}
+
 void Runner::End() {
+  platform::ReleaseTextBuffer();
   items_.clear();
   tags_ = TagProtector();
   reported_.clear();

@@ -45,6 +45,10 @@ class Runner {
 
   const std::vector<FunctionItem>& items() const { return items_; }
 
+  // Whether Apply gives every text back as it came: no item is enabled with
+  // a block in use.
+  bool LeavesTextsAlone() const;
+
  private:
   void CollectProblems(size_t index);
 

@@ -3,6 +3,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paiban::engine {
 namespace {
 
@@ -35,23 +39,6 @@ bool SurelyCharStart(std::string_view text, size_t pos) {
                       static_cast<unsigned char>(text[pos]) < 0x80);
 }
 
-// Whether `part` occurs at byte `at` of `text`; `at` is a character start.
-bool MatchesAt(std::string_view text, size_t at, std::string_view part, Case letter_case) {
-  if (at + part.size() > text.size()) return false;
-  const char* t = text.data() + at;
-  if (letter_case == Case::Sensitive) return std::memcmp(t, part.data(), part.size()) == 0;
-  for (size_t i = 0; i < part.size();) {
-    const size_t next = NextChar(part, i);
-    if (next == i + 1) {
-      if (t[i] != part[i] && !(IsAsciiLetter(part[i]) && FoldAscii(t[i]) == FoldAscii(part[i]))) return false;
-    } else if (std::memcmp(t + i, part.data() + i, next - i) != 0) {
-      return false;
-    }
-    i = next;
-  }
-  return true;
-}
-
 // Finds the next byte at or after `from` that could start `part`.
 size_t NextCandidate(std::string_view text, size_t from, size_t last_start, char first, bool both_cases) {
   if (from > last_start) return std::string_view::npos;
@@ -67,6 +54,22 @@ size_t NextCandidate(std::string_view text, size_t from, size_t last_start, char
 }
 
 }  // namespace
+
+bool MatchesAt(std::string_view text, size_t at, std::string_view part, Case letter_case) {
+  if (at + part.size() > text.size()) return false;
+  const char* t = text.data() + at;
+  if (letter_case == Case::Sensitive) return std::memcmp(t, part.data(), part.size()) == 0;
+  for (size_t i = 0; i < part.size();) {
+    const size_t next = NextChar(part, i);
+    if (next == i + 1) {
+      if (t[i] != part[i] && !(IsAsciiLetter(part[i]) && FoldAscii(t[i]) == FoldAscii(part[i]))) return false;
+    } else if (std::memcmp(t + i, part.data() + i, next - i) != 0) {
+      return false;
+    }
+    i = next;
+  }
+  return true;
+}
 
 size_t CharStartFrom(std::string_view text, size_t known, size_t target) {
   if (target <= known) return known;
@@ -101,6 +104,32 @@ std::optional<size_t> FindText(std::string_view text, std::string_view part, Cas
     pos = NextChar(text, pos);
   }
   return std::nullopt;
+}
+
+size_t FindBytePair(std::string_view text, size_t from, char first, char second, Case letter_case) {
+  const bool fold_first = letter_case == Case::Insensitive && IsAsciiLetter(first);
+  const bool fold_second = letter_case == Case::Insensitive && IsAsciiLetter(second);
+  const char first_other = fold_first ? static_cast<char>(first ^ 0x20) : first;
+  const char second_other = fold_second ? static_cast<char>(second ^ 0x20) : second;
+  const size_t n = text.size();
+  const char* const p = text.data();
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8(first), a2 = _mm_set1_epi8(first_other);
+  const __m128i b = _mm_set1_epi8(second), b2 = _mm_set1_epi8(second_other);
+  for (; from + 17 <= n; from += 16) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1));
+    const __m128i one = _mm_or_si128(_mm_cmpeq_epi8(v0, a), _mm_cmpeq_epi8(v0, a2));
+    const __m128i two = _mm_or_si128(_mm_cmpeq_epi8(v1, b), _mm_cmpeq_epi8(v1, b2));
+    if (const int mask = _mm_movemask_epi8(_mm_and_si128(one, two))) return from + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; from + 1 < n; ++from) {
+    if ((p[from] == first || p[from] == first_other) && (p[from + 1] == second || p[from + 1] == second_other)) {
+      return from;
+    }
+  }
+  return std::string_view::npos;
 }
 
 std::string ReplaceText(std::string_view text, std::string_view part, std::string_view replacement,

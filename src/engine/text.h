@@ -51,10 +51,20 @@ std::vector<size_t> CharStarts(std::string_view text, LineBreaks breaks);
 
 // --- Primitives (byte positions, 0-based here) ---
 
+// Whether `part` occurs at byte `at` of `text`, a character start. Ignoring
+// case, an ASCII letter of `part` matches either case.
+bool MatchesAt(std::string_view text, size_t at, std::string_view part, Case letter_case);
+
 // The first occurrence of `part` at or after byte `from` (a character start).
 // An empty part is found at `from` when the text is not empty.
 std::optional<size_t> FindText(std::string_view text, std::string_view part, Case letter_case,
                                size_t from = 0);
+
+// The first byte position at or after `from` where byte `first` is followed by
+// byte `second`, or npos; ignoring case, an ASCII letter matches either case.
+// A search in bytes, sixteen at a time: whether the pair starts a character
+// is the caller's to check where it matters.
+size_t FindBytePair(std::string_view text, size_t from, char first, char second, Case letter_case);
 
 // Replaces occurrences of `part` from the left, at most `most` of them (all
 // when `most` is 0 or less). An empty text or part changes nothing.

@@ -1,6 +1,6 @@
 #include "files/batch.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "engine/random_text.h"
 #include "files/elapsed_time.h"
@@ -10,17 +10,12 @@
 #include "files/writer.h"
 #include "platform/clock.h"
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::files {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Canonical(const fs::path& path) {
-  std::error_code error;
-  fs::path canonical = fs::weakly_canonical(path, error);
-  return error ? path : canonical;
-}
 
 // The result's file name. A random name whose sentence came out empty (a text
 // of tags only) would be ".htm", a hidden file here; the input's own name is
@@ -34,7 +29,31 @@ fs::path ResultName(const fs::path& file, const std::string& text, const BatchSe
 }
 
 // A name not yet given to another file of this batch: "name (2).ext" and so on.
-fs::path UniqueTarget(const fs::path& folder, const fs::path& name, std::set<fs::path>& used) {
+// Sets of paths by path equality, hashed: a batch looks up every output name
+// among thousands. The hash is of the last element only (what follows the
+// last "/"), which equal paths share, and which tells a batch's files apart.
+struct PathHash {
+  size_t operator()(const fs::path& path) const {
+    const std::string& whole = path.native();
+    const size_t slash = whole.rfind('/');
+    return std::hash<std::string_view>{}(std::string_view(whole).substr(slash == std::string::npos ? 0 : slash + 1));
+  }
+};
+// Without a doubled "/" a path's string spells its elements one way only, so
+// two such paths are equal exactly when their strings are; comparing the
+// strings spares walking the elements of an output and of the input of the
+// same name.
+struct PathEqual {
+  bool operator()(const fs::path& a, const fs::path& b) const {
+    if (a.native().find("//") == std::string::npos && b.native().find("//") == std::string::npos) {
+      return a.native() == b.native();
+    }
+    return a == b;
+  }
+};
+using PathSet = std::unordered_set<fs::path, PathHash, PathEqual>;
+
+fs::path UniqueTarget(const fs::path& folder, const fs::path& name, PathSet& used) {
   fs::path target = folder / name;
   for (int k = 2; used.count(target); ++k) {
     target = folder / (name.stem().native() + " (" + std::to_string(k) + ")" + name.extension().native());
@@ -60,30 +79,40 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
   summary.output_folder = OutputFolderFor(files.front());
   const bool folder_made = MakeFolderPath(summary.output_folder);
 
-  std::set<fs::path> inputs;
-  for (const fs::path& file : files) inputs.insert(Canonical(file));
-  std::set<fs::path> used;
+  CanonicalPaths canonical;
+  PathSet inputs;
+  for (const fs::path& file : files) inputs.insert(canonical.Of(file));
+  PathSet used;
+  const bool unchanged = runner.LeavesTextsAlone();
 
   for (size_t i = 0; i < files.size(); ++i) {
     const fs::path& file = files[i];
     host.ProcessEvents();
     host.FileStarting(summary.total, static_cast<int>(i) + 1, file);
-    ReadResult read = ReadTextFile(file);
+    // A run that changes nothing writes each text back as the bytes it was
+    // read from where they are sure to be the same, sparing the conversion;
+    // in each file's own encoding and without names from the text, it does
+    // not even need the text.
+    ReadResult read = ReadTextFile(file, !unchanged                                         ? KeepBytes::No
+                                         : settings.output_choice == 0 && !settings.random_names ? KeepBytes::InsteadOfText
+                                                                                                 : KeepBytes::IfSame);
     if (read.status != ReadStatus::Ok) {
       summary.failures.push_back({file, FailedStep::Read, read.error});
     } else {
       const EncodingCode detected = read.content.encoding;
-      const std::string text = runner.Apply(std::move(read.content.text));
+      std::string text = runner.Apply(std::move(read.content.text));
       for (engine::PatternProblem& p : runner.TakeNewProblems()) summary.problems.push_back(std::move(p));
       const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
       if (!folder_made) {
         summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)});
-      } else if (inputs.count(Canonical(target))) {
+      } else if (inputs.count(canonical.Of(target))) {
         // The output folder is also where an input lives: never write over it.
         summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::file_exists)});
       } else {
-        const WriteResult written =
-            WriteTextFile(target, text, EncodingForChoice(settings.output_choice, detected));
+        const EncodingCode encoding = EncodingForChoice(settings.output_choice, detected);
+        const WriteResult written = read.content.same_bytes && encoding == detected
+                                        ? WriteSameBytes(target, read.content.same_bytes->content(), encoding)
+                                        : WriteTextFile(target, text, encoding);
         if (written.ok) {
           ++summary.processed;
           summary.references += written.references;
@@ -91,6 +120,8 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
           summary.failures.push_back({file, FailedStep::Write, written.error});
         }
       }
+      platform::GiveBackTextBuffer(std::move(text));
+      if (read.content.same_bytes) platform::GiveBackTextBuffer(std::move(read.content.same_bytes->file));
     }
     if (host.StopRequested()) {
       summary.stopped = i + 1 < files.size();

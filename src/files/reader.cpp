@@ -1,5 +1,6 @@
 #include "files/reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -9,6 +10,8 @@
 #include "files/html_charset.h"
 #include "platform/codec.h"
 #include "platform/file_io.h"
+#include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::files {
 namespace {
@@ -48,11 +51,49 @@ DecodedText Decoded(std::string text, EncodingCode encoding, size_t substitution
   return out;
 }
 
+// Keeps the file's bytes beside a text that gives them back: from `begin`,
+// up to the first NUL character of the encoding.
+void KeepSameBytes(DecodedText& decoded, std::string& bytes, size_t begin) {
+  size_t end = bytes.size();
+  if (decoded.encoding == EncodingCode::Utf8) {
+    end = std::min(end, bytes.find('\0', begin));
+  } else {
+    for (size_t i = begin; i + 1 < bytes.size(); i += 2) {
+      if (bytes[i] == '\0' && bytes[i + 1] == '\0') {
+        end = i;
+        break;
+      }
+    }
+  }
+  decoded.same_bytes = SameBytes{std::move(bytes), begin, end};
+}
+
+// UTF-8 from `begin` that the crossing takes whole, kept as it is in place
+// of its text; none when it would not cross. `malformed` tells when it would
+// not cross because it is no UTF-8 at all, so that no decoder need try again.
+std::optional<DecodedText> Utf8Unconverted(std::string& bytes, size_t begin, bool* malformed = nullptr) {
+  if (!platform::Utf8CrossesToGb18030(std::string_view(bytes).substr(begin), malformed)) return std::nullopt;
+  DecodedText decoded;
+  decoded.encoding = EncodingCode::Utf8;
+  decoded.cut_at_nul = bytes.find('\0', begin) != std::string::npos;
+  KeepSameBytes(decoded, bytes, begin);
+  return decoded;
+}
+
 // A byte-order mark names the encoding outright; content that is not valid in
 // it is converted as far as it goes, with U+FFFD for the rest.
-DecodedText DecodeMarked(std::string_view content, Charset charset, EncodingCode encoding) {
-  platform::LenientResult converted = platform::DecodeLenient(charset, content);
-  return Decoded(std::move(converted.bytes), encoding, converted.substitutions);
+DecodedText DecodeMarked(std::string& bytes, size_t mark, Charset charset, EncodingCode encoding, KeepBytes keep) {
+  if (keep == KeepBytes::InsteadOfText && charset == Charset::Utf8) {
+    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, mark)) return std::move(*kept);
+  }
+  platform::LenientResult converted = platform::DecodeLenient(charset, std::string_view(bytes).substr(mark));
+  DecodedText decoded = Decoded(std::move(converted.bytes), encoding, converted.substitutions);
+  if (keep != KeepBytes::No && converted.round_trips) {
+    KeepSameBytes(decoded, bytes, mark);
+  } else {
+    platform::GiveBackTextBuffer(std::move(bytes));
+  }
+  return decoded;
 }
 
 Charset CharsetOf(EncodingCode declared) {
@@ -65,20 +106,28 @@ Charset CharsetOf(EncodingCode declared) {
 
 }  // namespace
 
-DecodedText DecodeFileContent(std::string bytes) {
+DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   const std::string_view all = bytes;
-  if (StartsWith(all, "\xEF\xBB\xBF")) return DecodeMarked(all.substr(3), Charset::Utf8, EncodingCode::Utf8);
-  if (StartsWith(all, "\xFF\xFE"))
-    return DecodeMarked(all.substr(2), Charset::Utf16Le, EncodingCode::Utf16Le);
-  if (StartsWith(all, "\xFE\xFF"))
-    return DecodeMarked(all.substr(2), Charset::Utf16Be, EncodingCode::Utf16Be);
+  if (StartsWith(all, "\xEF\xBB\xBF")) return DecodeMarked(bytes, 3, Charset::Utf8, EncodingCode::Utf8, keep);
+  if (StartsWith(all, "\xFF\xFE")) return DecodeMarked(bytes, 2, Charset::Utf16Le, EncodingCode::Utf16Le, keep);
+  if (StartsWith(all, "\xFE\xFF")) return DecodeMarked(bytes, 2, Charset::Utf16Be, EncodingCode::Utf16Be, keep);
 
   const size_t nul = all.find('\0');
   const std::string_view head = all.substr(0, nul);
   const std::optional<EncodingCode> declared = FindHtmlCharset(head);
+  bool round_trips = false;
+  if (declared == EncodingCode::Utf8 && keep == KeepBytes::InsteadOfText) {
+    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0)) return std::move(*kept);
+  }
   if (declared) {
-    if (std::optional<std::string> text = platform::DecodeStrict(CharsetOf(*declared), all)) {
-      return Decoded(std::move(*text), *declared);
+    if (std::optional<std::string> text = platform::DecodeStrict(CharsetOf(*declared), all, &round_trips)) {
+      DecodedText decoded = Decoded(std::move(*text), *declared);
+      if (keep != KeepBytes::No && round_trips) {
+        KeepSameBytes(decoded, bytes, 0);
+      } else {
+        platform::GiveBackTextBuffer(std::move(bytes));
+      }
+      return decoded;
     }
     // The page was saved in another encoding than the one it declares (a UTF-8
     // template around GBK text is common); decoding it as declared would garble
@@ -87,15 +136,26 @@ DecodedText DecodeFileContent(std::string bytes) {
   if (IsAscii(all)) return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
   // Valid UTF-8 with anything beyond ASCII is UTF-8 without a mark, whatever
   // the lengths of its sequences: GBK text is practically never valid UTF-8.
-  if (declared != EncodingCode::Utf8) {
-    if (std::optional<std::string> text = platform::DecodeStrict(Charset::Utf8, all)) {
-      return Decoded(std::move(*text), EncodingCode::Utf8);
+  bool malformed = false;
+  if (declared != EncodingCode::Utf8 && keep == KeepBytes::InsteadOfText) {
+    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0, &malformed)) return std::move(*kept);
+  }
+  // Malformed UTF-8 (GBK text, say) fails the decoding as it failed the check.
+  if (declared != EncodingCode::Utf8 && !malformed) {
+    if (std::optional<std::string> text = platform::DecodeStrict(Charset::Utf8, all, &round_trips)) {
+      DecodedText decoded = Decoded(std::move(*text), EncodingCode::Utf8);
+      if (keep != KeepBytes::No && round_trips) {
+        KeepSameBytes(decoded, bytes, 0);
+      } else {
+        platform::GiveBackTextBuffer(std::move(bytes));
+      }
+      return decoded;
     }
   }
   return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
 }
 
-ReadResult ReadTextFile(const std::filesystem::path& path) {
+ReadResult ReadTextFile(const std::filesystem::path& path, KeepBytes keep) {
   ReadResult result;
   // A file too large for memory is a file that cannot be read, not the end
   // of the batch.
@@ -105,7 +165,7 @@ ReadResult ReadTextFile(const std::filesystem::path& path) {
       result.error = file.error;
       return result;
     }
-    result.content = DecodeFileContent(std::move(file.bytes));
+    result.content = DecodeFileContent(std::move(file.bytes), keep);
     result.status = ReadStatus::Ok;
   } catch (const std::bad_alloc&) {
     result = ReadResult{};

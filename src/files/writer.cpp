@@ -6,6 +6,7 @@
 
 #include "platform/codec.h"
 #include "platform/file_io.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::files {
 namespace {
@@ -14,6 +15,17 @@ using platform::Charset;
 
 std::string_view UpToNul(std::string_view text) {
   return text.substr(0, text.find('\0'));
+}
+
+std::string_view MarkOf(EncodingCode encoding) {
+  switch (encoding) {
+    case EncodingCode::Utf8: return "\xEF\xBB\xBF";
+    case EncodingCode::Utf16Le: return "\xFF\xFE";
+    case EncodingCode::Utf16Be: return "\xFE\xFF";
+    // Empty, but pointing at something: callers hand it to fwrite, whose
+    // buffer must not be null even for no bytes.
+    default: return "";
+  }
 }
 
 }  // namespace
@@ -25,15 +37,15 @@ EncodedText EncodeForFile(std::string_view text, EncodingCode encoding) {
   switch (encoding) {
     case EncodingCode::Ansi: out.bytes = text; return out;
     case EncodingCode::Utf8:
-      out.mark = "\xEF\xBB\xBF";
+      out.mark = MarkOf(encoding);
       charset = Charset::Utf8;
       break;
     case EncodingCode::Utf16Le:
-      out.mark = "\xFF\xFE";
+      out.mark = MarkOf(encoding);
       charset = Charset::Utf16Le;
       break;
     case EncodingCode::Utf16Be:
-      out.mark = "\xFE\xFF";
+      out.mark = MarkOf(encoding);
       charset = Charset::Utf16Be;
       break;
     case EncodingCode::Big5:
@@ -61,16 +73,24 @@ WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view te
     // A result too large to convert in memory is a failed write, not the end
     // of the batch.
     try {
-      const EncodedText encoded = EncodeForFile(text, encoding);
+      EncodedText encoded = EncodeForFile(text, encoding);
       result.references = encoded.references;
       result.substitutions = encoded.substitutions;
       result.error = platform::ReplaceFileContent(path, {encoded.mark, encoded.bytes});
+      platform::GiveBackTextBuffer(std::move(encoded.bytes));
     } catch (const std::bad_alloc&) {
       result.error = std::make_error_code(std::errc::not_enough_memory);
     } catch (const std::length_error&) {
       result.error = std::make_error_code(std::errc::file_too_large);
     }
   }
+  result.ok = !result.error;
+  return result;
+}
+
+WriteResult WriteSameBytes(const std::filesystem::path& path, std::string_view content, EncodingCode encoding) {
+  WriteResult result;
+  result.error = platform::ReplaceFileContent(path, {MarkOf(encoding), content});
   result.ok = !result.error;
   return result;
 }

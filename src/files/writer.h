@@ -19,7 +19,7 @@
 namespace paiban::files {
 
 struct EncodedText {
-  std::string_view mark;     // the byte-order mark, static; empty for codes 1, 5 and 6
+  std::string_view mark = "";  // the byte-order mark, static; empty (never null) for codes 1, 5 and 6
   std::string bytes;         // the content after the mark
   size_t references = 0;     // characters written as "&#NNNNN;"
   size_t substitutions = 0;  // bytes of the text that were no character, written as U+FFFD
@@ -40,5 +40,10 @@ struct WriteResult {
 // as a whole: a failed write leaves what was there before. A read-only file
 // is not replaced.
 WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view text, EncodingCode encoding);
+
+// Writes content already in `encoding` (the same bytes of a text that is
+// written back unchanged), with the byte-order mark of the encoding, as
+// WriteTextFile writes the text they stand for.
+WriteResult WriteSameBytes(const std::filesystem::path& path, std::string_view content, EncodingCode encoding);
 
 }  // namespace paiban::files

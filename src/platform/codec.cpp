@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::platform {
 namespace {
@@ -229,25 +230,37 @@ std::optional<std::string> ConvertStrict(const char* from, const char* to, std::
   return Iconv(from, to, bytes);
 }
 
-std::optional<std::string> DecodeStrict(Charset from, std::string_view bytes) {
-  std::string out;
+std::optional<std::string> DecodeStrict(Charset from, std::string_view bytes, bool* round_trips) {
+  if (round_trips) *round_trips = false;
+  std::string out = TakeTextBuffer(0);
+  bool crossed = false;
   switch (from) {
-    case Charset::Utf8:
-      if (TryUtf8ToGb18030(bytes, out)) return out;
+    case Charset::Utf8: {
+      bool malformed = false;
+      crossed = TryUtf8ToGb18030(bytes, out, &malformed);
+      // Text in another encoding (GBK read as UTF-8, say) fails here on its
+      // first non-ASCII byte; iconv would only fail again, after converting
+      // all the ASCII before it.
+      if (!crossed && malformed) {
+        GiveBackTextBuffer(std::move(out));
+        return std::nullopt;
+      }
       break;
-    case Charset::Utf16Le:
-      if (TryUtf16ToGb18030(bytes, ByteOrder::LittleEndian, out)) return out;
-      break;
-    case Charset::Utf16Be:
-      if (TryUtf16ToGb18030(bytes, ByteOrder::BigEndian, out)) return out;
-      break;
+    }
+    case Charset::Utf16Le: crossed = TryUtf16ToGb18030(bytes, ByteOrder::LittleEndian, out); break;
+    case Charset::Utf16Be: crossed = TryUtf16ToGb18030(bytes, ByteOrder::BigEndian, out); break;
     default: break;
   }
+  if (crossed) {
+    if (round_trips) *round_trips = true;
+    return out;
+  }
+  GiveBackTextBuffer(std::move(out));
   return Iconv(IconvName(from), kInternal, bytes);
 }
 
 std::optional<std::string> EncodeStrict(Charset to, std::string_view text) {
-  std::string out;
+  std::string out = TakeTextBuffer(0);
   switch (to) {
     case Charset::Utf8:
       if (TryGb18030ToUtf8(text, out)) return out;
@@ -260,11 +273,15 @@ std::optional<std::string> EncodeStrict(Charset to, std::string_view text) {
       break;
     default: break;
   }
+  GiveBackTextBuffer(std::move(out));
   return Iconv(kInternal, IconvName(to), text);
 }
 
 LenientResult DecodeLenient(Charset from, std::string_view bytes) {
-  if (std::optional<std::string> strict = DecodeStrict(from, bytes)) return {std::move(*strict), 0};
+  bool round_trips = false;
+  if (std::optional<std::string> strict = DecodeStrict(from, bytes, &round_trips)) {
+    return {std::move(*strict), 0, round_trips};
+  }
   return Replacing(IconvName(from), kInternal, bytes);
 }
 

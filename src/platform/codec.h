@@ -32,12 +32,17 @@ const char* IconvName(Charset charset);
 std::optional<std::string> ConvertStrict(const char* from, const char* to, std::string_view bytes);
 
 // Bytes in `from` to internal text, and internal text to bytes in `to`, strictly.
-std::optional<std::string> DecodeStrict(Charset from, std::string_view bytes);
+// `round_trips`, when given, tells whether the text came from the tables of
+// the UTF-8 or UTF-16 crossing: then EncodeStrict to the same charset gives
+// the bytes back exactly (every character the C library encodes decodes to
+// itself, and UTF-8 and UTF-16 spell each character one way only).
+std::optional<std::string> DecodeStrict(Charset from, std::string_view bytes, bool* round_trips = nullptr);
 std::optional<std::string> EncodeStrict(Charset to, std::string_view text);
 
 struct LenientResult {
   std::string bytes;
   size_t substitutions = 0;  // how many sequences became U+FFFD
+  bool round_trips = false;  // decoding: as DecodeStrict says
 };
 
 // Bytes in `from` to internal text, where U+FFFD is the four bytes 84 31 A4 37.

@@ -1,12 +1,16 @@
 #include "platform/file_io.h"
 
+#include "platform/text_buffer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace paiban::platform {
@@ -54,10 +58,67 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
   return {};
 }
 
+// All pieces one after the other: in one writev where it takes them all, as
+// the byte-order mark and the text of a result are. A write call put in by a
+// test gets the pieces one by one.
+std::error_code WritePieces(int fd, std::initializer_list<std::string_view> pieces) {
+  constexpr size_t kMostPieces = 8;
+  if (g_write.load() || pieces.size() > kMostPieces) {
+    for (std::string_view piece : pieces) {
+      if (std::error_code error = WriteAll(fd, piece)) return error;
+    }
+    return {};
+  }
+  iovec vectors[kMostPieces];
+  size_t count = 0;
+  for (std::string_view piece : pieces) {
+    if (!piece.empty()) vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
+  }
+  iovec* next = vectors;
+  while (count > 0) {
+    ssize_t n = ::writev(fd, next, static_cast<int>(count));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
+    while (count > 0 && static_cast<size_t>(n) >= next->iov_len) {  // a short write: on from where it stopped
+      n -= static_cast<ssize_t>(next->iov_len);
+      ++next;
+      --count;
+    }
+    if (count > 0) {
+      next->iov_base = static_cast<char*>(next->iov_base) + n;
+      next->iov_len -= static_cast<size_t>(n);
+    }
+  }
+  return {};
+}
+
 // A name for the temporary file that no other writer, thread or process, picks.
 std::string TemporaryName() {
   static std::atomic<unsigned> counter{0};
   return ".paiban-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+// Writes the pieces into an unnamed file in `folder` and links it as `target`.
+// None when that cannot be done here (no O_TMPFILE on the file system, no
+// /proc, or a file of that name appeared meanwhile): the caller takes the way
+// through a named temporary file instead.
+std::optional<std::error_code> CreateWhole(const std::string& folder, const std::filesystem::path& target,
+                                           std::initializer_list<std::string_view> pieces, Durability durability) {
+  Fd fd(::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return std::nullopt;
+  if (std::error_code error = WritePieces(fd.get(), pieces)) return error;  // the unnamed file goes with fd
+  if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0) return LastError();
+  const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return std::nullopt;
+  if (!fd.Close()) {
+    const std::error_code error = LastError();
+    ::unlink(target.c_str());
+    return error;
+  }
+  return std::error_code();
 }
 
 }  // namespace
@@ -86,6 +147,7 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
   // The size is a hint: the file may change while it is read, and some files
   // report none. Read until the end, whatever it says.
   std::string& bytes = result.bytes;
+  bytes = TakeTextBuffer(0);
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {
@@ -129,6 +191,17 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
     keep_group = st.st_gid;
   }
 
+  if (!existed) {
+    // A new file is written unnamed and given its name once complete: it
+    // appears whole or not at all, as through a rename, with one change to
+    // the folder instead of three. The folder is what precedes the last "/",
+    // taken as a string: opening it needs no more.
+    const std::string& whole = target.native();
+    const size_t slash = whole.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : whole.substr(0, slash == 0 ? 1 : slash);
+    std::optional<std::error_code> done = CreateWhole(folder, target, pieces, durability);
+    if (done) return *done;
+  }
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   std::filesystem::path temporary;
   int raw_fd = -1;
@@ -146,9 +219,7 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
     ::unlink(temporary.c_str());
     return error;
   };
-  for (std::string_view piece : pieces) {
-    if (std::error_code error = WriteAll(fd.get(), piece)) return fail(error);
-  }
+  if (std::error_code error = WritePieces(fd.get(), pieces)) return fail(error);
   if (existed) {
     // Ownership first: changing the owner clears set-id bits that fchmod then
     // restores. Only a privileged process may give a file away; otherwise the

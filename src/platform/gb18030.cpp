@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paiban::platform {
 namespace {
 
@@ -108,11 +112,7 @@ struct Tables {
     iconv_t from_gb = iconv_open("UTF-32LE", "GB18030");
     if (to_gb == reinterpret_cast<iconv_t>(-1) || from_gb == reinterpret_cast<iconv_t>(-1)) return;
     char out[16];
-    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
-      if (c >= 0xD800 && c <= 0xDFFF) continue;
-      const char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF), 0, 0};
-      const int n = IconvOne(to_gb, in, 4, out, sizeof out);
-      const auto* b = reinterpret_cast<const unsigned char*>(out);
+    auto learn = [&](char32_t c, const unsigned char* b, int n) {
       if (n == 2 && IsTwoByteTrail(b[1])) {
         encode[c] = (b[0] << 8) | b[1];
         two_byte[TwoByteIndex(b[0], b[1])] = static_cast<char16_t>(c);
@@ -120,6 +120,44 @@ struct Tables {
         const uint32_t index = FourByteIndex(b[0], b[1], b[2], b[3]);
         encode[c] = 0x80000000u | index;
         if (index < kFourByteBmpCount) four_byte[index] = static_cast<char16_t>(c);
+      }
+    };
+    // A block of code points per call: one call per character would cost
+    // the start of every run more than the conversions themselves. A block
+    // whose output does not split into exactly one code per character, two
+    // bytes or four, is asked again character by character.
+    constexpr char32_t kBlock = 256;
+    std::vector<char> in(kBlock * 4), block_out(kBlock * 4 + 16);
+    for (char32_t base = 0; base <= 0xFFFF; base += kBlock) {
+      if (base >= 0xD800 && base <= 0xDFFF) continue;  // the surrogates fill whole blocks
+      const char32_t first = std::max<char32_t>(base, 0x80);
+      const char32_t last = base + kBlock - 1;
+      size_t in_size = 0;
+      for (char32_t c = first; c <= last; ++c) {
+        const char bytes[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF), 0, 0};
+        std::memcpy(in.data() + in_size, bytes, 4);
+        in_size += 4;
+      }
+      const int n = IconvOne(to_gb, in.data(), in_size, block_out.data(), block_out.size());
+      std::vector<std::pair<size_t, int>> codes;  // offset and length of each character's code
+      size_t pos = 0;
+      while (n > 0 && pos < static_cast<size_t>(n)) {
+        const auto* b = reinterpret_cast<const unsigned char*>(block_out.data() + pos);
+        const int length = b[0] < 0x81 || pos + 1 >= static_cast<size_t>(n) ? 0 : (b[1] >= 0x30 && b[1] <= 0x39) ? 4 : 2;
+        if (length == 0 || pos + length > static_cast<size_t>(n)) break;
+        codes.push_back({pos, length});
+        pos += length;
+      }
+      if (n > 0 && pos == static_cast<size_t>(n) && codes.size() == last - first + 1) {
+        for (char32_t c = first; c <= last; ++c) {
+          const auto [offset, length] = codes[c - first];
+          learn(c, reinterpret_cast<const unsigned char*>(block_out.data() + offset), length);
+        }
+        continue;
+      }
+      for (char32_t c = first; c <= last; ++c) {
+        const char one[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF), 0, 0};
+        learn(c, reinterpret_cast<const unsigned char*>(out), IconvOne(to_gb, one, 4, out, sizeof out));
       }
     }
     for (unsigned b0 = 0x81; b0 <= 0xFE; ++b0) {
@@ -256,18 +294,126 @@ inline bool Finish(std::string& out, const char* end) {
 
 }  // namespace
 
-std::u16string Gb18030ToUtf16(std::string_view text) {
+namespace {
+
+// One character of the internal text as UTF-16: its units in u[0..n), p moved
+// past it. A byte that is no character becomes the lone surrogate U+DC00 + byte.
+inline int TakeUnits(const Tables& t, const unsigned char*& p, const unsigned char* end, char16_t* u) {
+  const unsigned b = *p;
+  if (b < 0x80) {
+    u[0] = static_cast<char16_t>(b);
+    ++p;
+    return 1;
+  }
+  if (end - p >= 2 && IsTwoByteLead(b) && IsTwoByteTrail(p[1])) {
+    if (const char16_t c = t.two_byte[TwoByteIndex(b, p[1])]) {
+      u[0] = c;
+      p += 2;
+      return 1;
+    }
+  }
+  const char32_t c = TakeGb(t, p, end);
+  if (c == 0) {
+    u[0] = static_cast<char16_t>(0xDC00 + b);
+    ++p;
+    return 1;
+  }
+  if (c >= 0x10000) {
+    u[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    u[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    return 2;
+  }
+  u[0] = static_cast<char16_t>(c);
+  return 1;
+}
+
+// True when the sixteen bytes at p are all ASCII; `wide` then receives them
+// as sixteen units.
+inline bool SixteenAscii(const unsigned char* p, char16_t* wide) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  if (_mm_movemask_epi8(bytes) != 0) return false;
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(bytes, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_unpackhi_epi8(bytes, zero));
+  return true;
+#else
+  if (!EightAscii(p) || !EightAscii(p + 8)) return false;
+  for (int k = 0; k < 16; ++k) wide[k] = p[k];
+  return true;
+#endif
+}
+
+inline bool SixteenAscii(const unsigned char* p) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0;
+#else
+  return EightAscii(p) && EightAscii(p + 8);
+#endif
+}
+
+// Copies the run of ASCII bytes at p to o, sixteen bytes at a time, moving
+// both past it; stops at the first byte of 0x80 or above. Writes up to
+// fifteen bytes past the run, which the caller has room for and overwrites.
+inline void CopyAsciiRun(const unsigned char*& p, const unsigned char* end, char*& o) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    const int high = _mm_movemask_epi8(v);
+    if (high != 0) {
+      const int run = __builtin_ctz(high);
+      p += run;
+      o += run;
+      return;
+    }
+    p += 16;
+    o += 16;
+  }
+#endif
+  while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+}
+
+// Moves p past the run of ASCII bytes it stands on, sixteen bytes at a time.
+inline void SkipAsciiRun(const unsigned char*& p, const unsigned char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (high != 0) {
+      p += __builtin_ctz(high);
+      return;
+    }
+    p += 16;
+  }
+#endif
+  while (p < end && *p < 0x80) ++p;
+}
+
+// Units between checkpoints of a crossing: a lookup walks at most this far.
+constexpr size_t kCheckpointSpacing = 256;
+
+// Writes the units of `text` to `out`, which has room for one unit per byte
+// (an ASCII byte gives one, two bytes give one, four bytes give at most two),
+// and answers their count. With `checkpoints`, notes a character start at
+// least every kCheckpointSpacing units.
+size_t CrossToUtf16(std::string_view text, char16_t* const out, std::vector<Utf16Checkpoint>* checkpoints) {
   const Tables& t = GetTables();
-  // At most one unit per byte: an ASCII byte gives one, two bytes give one,
-  // four bytes give at most two.
-  std::u16string out(text.size(), u'\0');
-  char16_t* o = out.data();
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  // A local copy of the table pointer: the units are written through
+  // char16_t*, which could alias the table, so it would be reloaded per unit.
+  const char16_t* const two_byte = t.two_byte.data();
+  char16_t* o = out;
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* p = begin;
   const auto* const end = p + text.size();
+  size_t next_checkpoint = 0;
   while (p < end) {
-    if (end - p >= 8 && EightAscii(p)) {
-      for (int k = 0; k < 8; ++k) *o++ = p[k];
-      p += 8;
+    if (checkpoints && static_cast<size_t>(o - out) >= next_checkpoint) {
+      checkpoints->push_back({static_cast<size_t>(o - out), static_cast<size_t>(p - begin)});
+      next_checkpoint = static_cast<size_t>(o - out) + kCheckpointSpacing;
+    }
+    if (end - p >= 16 && SixteenAscii(p, o)) {
+      o += 16;
+      p += 16;
       continue;
     }
     const unsigned b = *p;
@@ -276,63 +422,137 @@ std::u16string Gb18030ToUtf16(std::string_view text) {
       ++p;
       continue;
     }
+    // Chinese text runs on in two-byte codes: a tight loop for as long as they last.
     if (end - p >= 2 && IsTwoByteLead(b) && IsTwoByteTrail(p[1])) {
-      if (const char16_t c = t.two_byte[TwoByteIndex(b, p[1])]) {
+      if (const char16_t c = two_byte[TwoByteIndex(b, p[1])]) {
         *o++ = c;
         p += 2;
         continue;
       }
     }
-    const char32_t c = TakeGb(t, p, end);
-    if (c == 0) {
-      *o++ = static_cast<char16_t>(0xDC00 + b);  // a byte that is no character
-      ++p;
-    } else if (c >= 0x10000) {
-      *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      *o++ = static_cast<char16_t>(c);
-    }
+    o += TakeUnits(t, p, end, o);
   }
-  out.resize(o - out.data());
+  return static_cast<size_t>(o - out);
+}
+
+}  // namespace
+
+std::u16string Gb18030ToUtf16(std::string_view text) {
+  std::u16string out(text.size(), u'\0');
+  out.resize(CrossToUtf16(text, out.data(), nullptr));
   return out;
 }
 
-std::string Utf16ToGb18030(std::u16string_view text) {
+void AppendUtf16AsGb18030(std::u16string_view text, std::string& out) {
   const Tables& t = GetTables();
-  // At most four bytes per unit, and a surrogate pair is two units.
-  std::string out(text.size() * 4, '\0');
-  char* o = out.data();
+  // Through a small buffer, at most four bytes per unit, so that the result
+  // grows by what it needs and no more.
+  constexpr size_t kChunk = 1024;
+  char buffer[kChunk * 4 + 4];
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t u = text[i];
-    if (u < 0x80) {
-      *o++ = static_cast<char>(u);
-    } else if (u < 0xD800 || u > 0xDFFF) {
-      char* next = PutGb(t, o, u);
-      if (next) {
-        o = next;
+  for (size_t i = 0; i < n;) {
+    char* o = buffer;
+    const size_t stop = std::min(n, i + kChunk);
+    for (; i < stop; ++i) {
+      const char16_t u = text[i];
+      if (u < 0x80) {
+        *o++ = static_cast<char>(u);
+      } else if (u < 0xD800 || u > 0xDFFF) {
+        char* next = PutGb(t, o, u);
+        if (next) {
+          o = next;
+        } else {
+          *o++ = '?';
+        }
+      } else if (u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        // A pair may reach past the chunk by one unit: the buffer has room.
+        o = PutGb(t, o, 0x10000 + (((u - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
+        ++i;
+      } else if (u >= 0xDC80 && u <= 0xDCFF) {
+        *o++ = static_cast<char>(u - 0xDC00);  // a byte that was no character
       } else {
         *o++ = '?';
       }
-    } else if (u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      o = PutGb(t, o, 0x10000 + (((u - 0xD800) << 10) | (text[i + 1] - 0xDC00)));
-      ++i;
-    } else if (u >= 0xDC80 && u <= 0xDCFF) {
-      *o++ = static_cast<char>(u - 0xDC00);  // a byte that was no character
-    } else {
-      *o++ = '?';
     }
+    out.append(buffer, static_cast<size_t>(o - buffer));
   }
-  out.resize(o - out.data());
+}
+
+std::string Utf16ToGb18030(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  AppendUtf16AsGb18030(text, out);
   return out;
+}
+
+bool StartsCharacter(std::string_view text, size_t known, size_t at) {
+  const Tables& t = GetTables();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* p = begin + known;
+  const auto* const target = begin + at;
+  const auto* const end = begin + text.size();
+  char16_t scratch[2];
+  while (p < target) {
+    if (target - p >= 16 && SixteenAscii(p)) {
+      p += 16;
+      continue;
+    }
+    TakeUnits(t, p, end, scratch);
+  }
+  return p == target;
+}
+
+Utf16Crossing::Utf16Crossing() = default;
+Utf16Crossing::~Utf16Crossing() = default;
+
+std::u16string_view Utf16Crossing::Assign(std::string_view text) {
+  if (capacity_ < text.size()) {
+    // Uninitialised: every unit used is written first.
+    units_.reset(new char16_t[text.size()]);
+    capacity_ = text.size();
+  }
+  text_ = text;
+  checkpoints_.clear();
+  size_ = CrossToUtf16(text, units_.get(), &checkpoints_);
+  checkpoints_.push_back({size_, text.size()});
+  cursor_ = {0, 0};
+  return units();
+}
+
+std::optional<size_t> Utf16Crossing::ByteAt(size_t unit) {
+  if (unit >= size_) return unit == size_ ? std::optional<size_t>(text_.size()) : std::nullopt;
+  // From the cursor when the unit lies ahead of it and no checkpoint between,
+  // otherwise from the last checkpoint at or before the unit.
+  const auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), unit,
+                                      [](size_t u, const Checkpoint& c) { return u < c.unit; });
+  const Checkpoint& before = *(after - 1);  // the first checkpoint is unit 0
+  Checkpoint at = (cursor_.unit <= unit && cursor_.unit >= before.unit) ? cursor_ : before;
+  const Tables& t = GetTables();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text_.data());
+  const auto* p = begin + at.byte;
+  const auto* const end = begin + text_.size();
+  size_t u = at.unit;
+  char16_t scratch[2];
+  while (u < unit) {
+    if (unit - u >= 16 && end - p >= 16 && SixteenAscii(p)) {
+      u += 16;
+      p += 16;
+      continue;
+    }
+    u += TakeUnits(t, p, end, scratch);
+  }
+  cursor_ = {u, static_cast<size_t>(p - begin)};
+  if (u != unit) return std::nullopt;
+  return cursor_.byte;
 }
 
 std::string Utf8ToGb18030(std::string_view utf8) {
   const Tables& t = GetTables();
   std::string out;
   if (TryUtf8ToGb18030(utf8, out)) return out;
-  out.assign(utf8.size() * 2 + 4, '\0');
+  // Each invalid byte becomes U+FFFD, four bytes in GB18030: at most four
+  // bytes out per byte in.
+  out.assign(utf8.size() * 4 + 4, '\0');
   char* o = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
@@ -359,7 +579,9 @@ std::string Utf8ToGb18030(std::string_view utf8) {
 
 std::string Gb18030ToUtf8(std::string_view text) {
   const Tables& t = GetTables();
-  std::string out(text.size() * 2 + 4, '\0');
+  // Each byte that is no character becomes U+FFFD, three bytes in UTF-8: at
+  // most three bytes out per byte in.
+  std::string out(text.size() * 3 + 4, '\0');
   char* o = out.data();
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = p + text.size();
@@ -387,25 +609,24 @@ std::string CodePointToGb18030(char32_t code_point) {
   return end ? std::string(buffer, static_cast<size_t>(end - buffer)) : std::string("?");
 }
 
-bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
+bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed) {
+  if (malformed) *malformed = false;
   const Tables& t = GetTables();
   // Local copies of the table pointers: the output is written through char*,
   // which could alias the vectors, so the compiler would reload them per byte.
   const uint32_t* const encode = t.encode.data();
-  // A two-byte UTF-8 sequence may become a four-byte code: at most twice the size.
-  out.resize(utf8.size() * 2);
+  // GB18030 is as long as UTF-8 or shorter but for a few characters of two
+  // UTF-8 bytes that take four: room for the input and some slack, grown when
+  // those eat the slack, so that the text does not hold twice its size.
+  constexpr size_t kSlack = 16;
+  out.resize(utf8.size() + kSlack);
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
   char* o = out.data();
   while (p < end) {
     const unsigned b0 = *p;
     if (b0 < 0x80) {
-      while (end - p >= 8 && EightAscii(p)) {
-        std::memcpy(o, p, 8);
-        o += 8;
-        p += 8;
-      }
-      while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+      CopyAsciiRun(p, end, o);
       continue;
     }
     // Three bytes hold every Chinese character of the BMP, and Chinese text
@@ -422,12 +643,51 @@ bool TryUtf8ToGb18030(std::string_view utf8, std::string& out) {
       p += 3;
     }
     if (p == end || *p < 0x80) continue;
+    // Each way above writes no more than it reads; this one may write up to
+    // two bytes more.
+    const size_t used = static_cast<size_t>(o - out.data());
+    if (out.size() - used < static_cast<size_t>(end - p) + kSlack) {
+      out.resize(std::max(out.size() * 2, used + static_cast<size_t>(end - p) + 2 * kSlack));
+      o = out.data() + used;
+    }
     const char32_t c = TakeUtf8(p, end);
-    if (c == 0) return false;
+    if (c == 0) {
+      if (malformed) *malformed = true;
+      return false;
+    }
     o = PutGb(t, o, c);
     if (!o) return false;
   }
   return Finish(out, o);
+}
+
+bool Utf8CrossesToGb18030(std::string_view utf8, bool* malformed) {
+  if (malformed) *malformed = false;
+  const uint32_t* const encode = GetTables().encode.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      SkipAsciiRun(p, end);
+      continue;
+    }
+    // Chinese text runs on in three-byte characters, as in the crossing.
+    while (end - p >= 3 && (p[0] & 0xF0) == 0xE0 && ((p[1] & 0xC0) | ((p[2] & 0xC0) >> 2)) == 0xA0) {
+      const char32_t c = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      if (c < 0x800 || encode[c] == 0) break;
+      p += 3;
+    }
+    if (p == end || *p < 0x80) continue;
+    // As the crossing decides: well-formed UTF-8, and a code for every
+    // character of the BMP (every supplementary character has one).
+    const char32_t c = TakeUtf8(p, end);
+    if (c == 0) {
+      if (malformed) *malformed = true;
+      return false;
+    }
+    if (c < 0x10000 && encode[c] == 0) return false;
+  }
+  return true;
 }
 
 bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
@@ -442,12 +702,7 @@ bool TryGb18030ToUtf8(std::string_view text, std::string& out) {
   while (p < end) {
     const unsigned b0 = *p;
     if (b0 < 0x80) {
-      while (end - p >= 8 && EightAscii(p)) {
-        std::memcpy(o, p, 8);
-        o += 8;
-        p += 8;
-      }
-      while (p < end && *p < 0x80) *o++ = static_cast<char>(*p++);
+      CopyAsciiRun(p, end, o);
       continue;
     }
     // Two-byte codes (lead 81..FE, trail 40..FE but 7F) hold all of GBK, and

@@ -10,13 +10,58 @@
 // a lone surrogate with anything, so these bytes survive a replacement.
 // Towards UTF-8 (file names, the command line, OpenCC) such bytes become U+FFFD.
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace paiban::platform {
 
 std::u16string Gb18030ToUtf16(std::string_view text);
 std::string Utf16ToGb18030(std::u16string_view text);
+// Appends the internal text of `units` to `out`, as Utf16ToGb18030 gives it.
+void AppendUtf16AsGb18030(std::u16string_view units, std::string& out);
+
+// A text crossed to UTF-16 for the pattern engine, in storage that is reused
+// from one text to the next, with the way back from unit positions to byte
+// positions of the text. A replacement can then copy the stretches it leaves
+// alone straight from the original bytes: a stretch that begins and ends on
+// character boundaries crosses back to exactly its own bytes.
+// Whether byte `at` begins a character of `text` as it crosses to UTF-16,
+// given a byte `known` at or before it that does.
+bool StartsCharacter(std::string_view text, size_t known, size_t at);
+
+struct Utf16Checkpoint {
+  size_t unit;
+  size_t byte;
+};
+
+class Utf16Crossing {
+ public:
+  Utf16Crossing();
+  ~Utf16Crossing();
+  Utf16Crossing(const Utf16Crossing&) = delete;
+  Utf16Crossing& operator=(const Utf16Crossing&) = delete;
+
+  // Crosses `text`, which must stay alive and unchanged while it is in use;
+  // the units stay valid until the next Assign.
+  std::u16string_view Assign(std::string_view text);
+  std::u16string_view units() const { return {units_.get(), size_}; }
+  // The byte position at which unit `unit` (at most the unit count) starts a
+  // character of the text; none when it is the second half of a surrogate pair.
+  std::optional<size_t> ByteAt(size_t unit);
+
+ private:
+  using Checkpoint = Utf16Checkpoint;
+  std::string_view text_;
+  std::unique_ptr<char16_t[]> units_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+  std::vector<Checkpoint> checkpoints_;  // character starts, every few hundred units
+  Checkpoint cursor_{0, 0};              // where the last lookup ended
+};
 
 // Invalid UTF-8 becomes U+FFFD, whose GB18030 form is the four bytes 84 31 A4 37.
 std::string Utf8ToGb18030(std::string_view utf8);
@@ -43,7 +88,13 @@ std::string CodePointToGb18030(char32_t code_point);
 
 enum class ByteOrder { LittleEndian, BigEndian };
 
-bool TryUtf8ToGb18030(std::string_view utf8, std::string& out);
+// `malformed`, when given, tells whether the input failed for not being
+// well-formed UTF-8 at all (a sequence no UTF-8 decoder takes, iconv's
+// included), so that asking iconv would be in vain.
+bool TryUtf8ToGb18030(std::string_view utf8, std::string& out, bool* malformed = nullptr);
+// Whether TryUtf8ToGb18030 would answer true, found without converting;
+// `malformed` as it would set it.
+bool Utf8CrossesToGb18030(std::string_view utf8, bool* malformed = nullptr);
 bool TryGb18030ToUtf8(std::string_view text, std::string& out);
 // UTF-16 as bytes, without a byte-order mark; an odd byte count is invalid.
 bool TryUtf16ToGb18030(std::string_view bytes, ByteOrder order, std::string& out);

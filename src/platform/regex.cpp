@@ -6,6 +6,7 @@
 #include <bitset>
 
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::platform {
 namespace {
@@ -297,35 +298,72 @@ bool RegexWrapper::SetPattern(std::string_view pattern, RegexOptions options) {
   return true;
 }
 
-int RegexWrapper::Execute(std::string_view subject) {
-  matches_.clear();
-  if (!program_ || !program_->MayMatch(subject)) return 0;
-  const std::u16string units = Gb18030ToUtf16(subject);
-  const int status = program_->ForEachMatch(units, option_bits_ & 4, [&](const size_t* ov, uint32_t) {
-    matches_.push_back(Utf16ToGb18030(std::u16string_view(units).substr(ov[0], ov[1] - ov[0])));
-  });
-  if (status != 0) {
-    error_ = RegexError{ErrorText(status), -1};
-    matches_.clear();
+namespace {
+
+// The subject's crossing, one per thread, so that its storage serves text
+// after text instead of being allocated and filled anew for each call.
+Utf16Crossing& SubjectCrossing() {
+  thread_local Utf16Crossing crossing;
+  return crossing;
+}
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// A replacement built in the internal text piece by piece: stretches of the
+// subject as its own bytes where they begin and end on character boundaries,
+// the rest crossed back piece by piece. Crossing back each piece on its own
+// gives what crossing back the whole result would, unless a high surrogate
+// ends one piece and a low surrogate begins the next (the whole would join
+// them into one character); `exact` turns false then.
+class ResultBuilder {
+ public:
+  ResultBuilder(std::string_view subject, Utf16Crossing& crossing, std::u16string_view units)
+      : subject_(subject), crossing_(crossing), units_(units), out_(TakeTextBuffer(subject.size())) {}
+
+  // Units [from, to) of the subject.
+  void Subject(size_t from, size_t to) {
+    if (from >= to) return;
+    Join(units_[from], units_[to - 1]);
+    const std::optional<size_t> a = crossing_.ByteAt(from);
+    const std::optional<size_t> b = a ? crossing_.ByteAt(to) : std::nullopt;
+    if (b) {
+      out_.append(subject_.substr(*a, *b - *a));
+    } else {
+      AppendUtf16AsGb18030(units_.substr(from, to - from), out_);
+    }
   }
-  return static_cast<int>(matches_.size());
-}
+  // A literal of the template, with its internal text crossed back once.
+  void Literal(std::u16string_view units, std::string_view bytes) {
+    if (units.empty()) return;
+    Join(units.front(), units.back());
+    out_.append(bytes);
+  }
 
-std::string RegexWrapper::MatchText(int index) const {
-  if (index < 1 || index > static_cast<int>(matches_.size())) return {};
-  return matches_[index - 1];
-}
+  bool exact() const { return exact_; }
+  std::string Take() { return std::move(out_); }
 
-std::string RegexWrapper::Replace(std::string_view subject, std::string_view replacement) {
-  if (!program_ || !program_->MayMatch(subject)) return std::string(subject);
-  const std::u16string units = Gb18030ToUtf16(subject);
-  const std::u16string_view s(units);
-  const std::vector<TemplatePart> parts = ParseTemplate(Gb18030ToUtf16(replacement), program_->GroupCount());
+ private:
+  void Join(char16_t first, char16_t last) {
+    if (IsHighSurrogate(last_) && IsLowSurrogate(first)) exact_ = false;
+    last_ = last;
+  }
+  std::string_view subject_;
+  Utf16Crossing& crossing_;
+  std::u16string_view units_;
+  std::string out_;
+  char16_t last_ = 0;
+  bool exact_ = true;
+};
+
+// The result as one UTF-16 text crossed back whole: the way for the rare
+// replacement that joins surrogate halves across its pieces.
+std::string ReplaceThroughUtf16(const Program& program, bool global, std::u16string_view s,
+                                const std::vector<TemplatePart>& parts) {
   std::u16string out;
-  out.reserve(units.size());
+  out.reserve(s.size());
   size_t copied = 0;
-  int count = 0;
-  const int status = program_->ForEachMatch(s, option_bits_ & 4, [&](const size_t* ov, uint32_t pairs) {
+  program.ForEachMatch(s, global, [&](const size_t* ov, uint32_t pairs) {
     out.append(s.substr(copied, ov[0] - copied));
     for (const TemplatePart& p : parts) {
       switch (p.kind) {
@@ -341,6 +379,68 @@ std::string RegexWrapper::Replace(std::string_view subject, std::string_view rep
       }
     }
     copied = ov[1];
+  });
+  out.append(s.substr(copied));
+  return Utf16ToGb18030(out);
+}
+
+}  // namespace
+
+int RegexWrapper::Execute(std::string_view subject) {
+  matches_.clear();
+  if (!program_ || !program_->MayMatch(subject)) return 0;
+  Utf16Crossing& crossing = SubjectCrossing();
+  const std::u16string_view units = crossing.Assign(subject);
+  const int status = program_->ForEachMatch(units, option_bits_ & 4, [&](const size_t* ov, uint32_t) {
+    const std::optional<size_t> a = crossing.ByteAt(ov[0]);
+    const std::optional<size_t> b = a ? crossing.ByteAt(ov[1]) : std::nullopt;
+    if (b) {
+      matches_.emplace_back(subject.substr(*a, *b - *a));
+    } else {
+      matches_.push_back(Utf16ToGb18030(units.substr(ov[0], ov[1] - ov[0])));
+    }
+  });
+  if (status != 0) {
+    error_ = RegexError{ErrorText(status), -1};
+    matches_.clear();
+  }
+  return static_cast<int>(matches_.size());
+}
+
+std::string RegexWrapper::MatchText(int index) const {
+  if (index < 1 || index > static_cast<int>(matches_.size())) return {};
+  return matches_[index - 1];
+}
+
+std::string RegexWrapper::Replace(std::string_view subject, std::string_view replacement) {
+  if (!program_ || !program_->MayMatch(subject)) return std::string(subject);
+  Utf16Crossing& crossing = SubjectCrossing();
+  const std::u16string_view s = crossing.Assign(subject);
+  std::vector<TemplatePart> parts = ParseTemplate(Gb18030ToUtf16(replacement), program_->GroupCount());
+  std::vector<std::string> literal_bytes(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].kind == TemplatePart::kLiteral) literal_bytes[i] = Utf16ToGb18030(parts[i].literal);
+  }
+  ResultBuilder out(subject, crossing, s);
+  size_t copied = 0;
+  int count = 0;
+  const int status = program_->ForEachMatch(s, option_bits_ & 4, [&](const size_t* ov, uint32_t pairs) {
+    out.Subject(copied, ov[0]);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const TemplatePart& p = parts[i];
+      switch (p.kind) {
+        case TemplatePart::kLiteral: out.Literal(p.literal, literal_bytes[i]); break;
+        case TemplatePart::kMatch: out.Subject(ov[0], ov[1]); break;
+        case TemplatePart::kBefore: out.Subject(0, ov[0]); break;
+        case TemplatePart::kAfter: out.Subject(ov[1], s.size()); break;
+        case TemplatePart::kGroup:
+          if (static_cast<uint32_t>(p.group) < pairs && ov[2 * p.group] != PCRE2_UNSET) {
+            out.Subject(ov[2 * p.group], ov[2 * p.group + 1]);
+          }
+          break;
+      }
+    }
+    copied = ov[1];
     ++count;
   });
   if (status != 0) {
@@ -348,8 +448,9 @@ std::string RegexWrapper::Replace(std::string_view subject, std::string_view rep
     return std::string(subject);
   }
   if (count == 0) return std::string(subject);
-  out.append(s.substr(copied));
-  return Utf16ToGb18030(out);
+  out.Subject(copied, s.size());
+  if (out.exact()) return out.Take();
+  return ReplaceThroughUtf16(*program_, option_bits_ & 4, s, parts);
 }
 
 bool FilterRegex::Create(std::string_view pattern, RegexOptions options) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/test_support.h"
 
 namespace paiban::engine {
@@ -59,6 +61,26 @@ TEST(TagProtectorTest, PlaceholdersOfDoubleByteCharactersAreFoundWhole) {
   const std::string hidden = p.HideTags(G("a<b>中<i>"), placeholder, TagFate::Keep);
   EXPECT_EQ(U(hidden), "a【】【柘沐】【】中【】【柘沐】【】");
   EXPECT_EQ(U(p.RestoreTags(hidden)), "a<b>中<i>");
+}
+
+TEST(TagProtectorTest, TakingTheTextOverGivesWhatTheCopyingWayGives) {
+  // Brackets in every arrangement, the default placeholder's bytes, and the
+  // placeholders of the kinds.
+  const std::string pieces[] = {"<", ">", "<p>", "</a>", "a", G("中"), "\xFF", std::string(10, '\xFF'), "#", "\r\n"};
+  const std::string placeholders[] = {"", "#", G("tag标签占位符tag")};
+  std::mt19937 random(47);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 6000; ++n) {
+    std::string text;
+    for (int k = n % 25; k > 0; --k) text += pieces[pick(random)];
+    const std::string& placeholder = placeholders[n % 3];
+    const TagFate fate = (n / 3) % 2 ? TagFate::Keep : TagFate::Discard;
+    SCOPED_TRACE(U(text) + " / " + U(placeholder));
+    TagProtector copying, taking;
+    const std::string hidden = copying.HideTags(std::string_view(text), placeholder, fate);
+    ASSERT_EQ(taking.HideTags(std::string(text), placeholder, fate), hidden);
+    ASSERT_EQ(taking.RestoreTags(std::string(hidden)), copying.RestoreTags(std::string_view(hidden)));
+  }
 }
 
 }  // namespace

@@ -102,6 +102,31 @@ TEST(PrimitivesTest, FindAgreesWithACharacterByCharacterScan) {
   }
 }
 
+TEST(PrimitivesTest, FindBytePairAgreesWithAByteByByteScan) {
+  std::mt19937 random(43);
+  const char bytes[] = {'<', 'h', 'H', 'a', '/', '\xA3', '\xAE', '\x81'};
+  std::uniform_int_distribution<size_t> pick(0, std::size(bytes) - 1);
+  auto same = [](char a, char b, Case c) {
+    return a == b || (c == Case::Insensitive && std::isalpha(static_cast<unsigned char>(a)) &&
+                      std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)));
+  };
+  for (int n = 0; n < 5000; ++n) {
+    std::string text;
+    for (int k = n % 70; k > 0; --k) text += bytes[pick(random)];
+    const char first = bytes[pick(random)], second = bytes[pick(random)];
+    const Case letter_case = n % 2 ? Case::Sensitive : Case::Insensitive;
+    const size_t from = text.empty() ? 0 : n % text.size();
+    size_t expected = std::string_view::npos;
+    for (size_t i = from; i + 1 < text.size(); ++i) {
+      if (same(text[i], first, letter_case) && same(text[i + 1], second, letter_case)) {
+        expected = i;
+        break;
+      }
+    }
+    ASSERT_EQ(FindBytePair(text, from, first, second, letter_case), expected) << text;
+  }
+}
+
 TEST(PrimitivesTest, FindComparesAsciiLettersWithoutCaseOnlyWhenAsked) {
   EXPECT_EQ(FindText("xABC", "abc", Case::Insensitive), 1u);
   EXPECT_EQ(FindText("xABC", "abc", Case::Sensitive), std::nullopt);

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "files/reader.h"
+#include "files/writer.h"
 #include "platform/random.h"
 #include "support/test_support.h"
 
@@ -73,6 +75,42 @@ TEST(BatchTest, AFixedOutputEncodingAppliesToEveryFile) {
   Host host;
   RunFiles({dir.path() / "gbk.txt"}, host, {.output_choice = 2});
   EXPECT_EQ(FileContent(dir.path() / "处理结果" / "gbk.txt"), "\xEF\xBB\xBF" "中");
+}
+
+// A run that changes nothing writes UTF-8 and UTF-16 texts back as the bytes
+// they were read from; the results must be what converting them gives.
+TEST(BatchTest, ARunThatChangesNothingWritesWhatConvertingWouldWrite) {
+  ScratchDir dir;
+  const std::string nul("\0", 1);
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"utf8.txt", "中文 text"},
+      {"utf8-marked.txt", "\xEF\xBB\xBF" "中文" + nul + "after"},
+      {"utf16le.txt", "\xFF\xFE" + std::string("\x2D\x4E\x00\x00\x87\x65", 6)},
+      {"utf16be.txt", "\xFE\xFF" + std::string("\x4E\x2D\x01\x00", 4)},
+      {"gbk.txt", G("中文")},
+      {"damaged.txt", "\xEF\xBB\xBF" + G("中文")},
+      {"page.htm", "<head><meta charset=utf-8></head>中文"},
+  };
+  std::vector<fs::path> paths;
+  for (const auto& [name, bytes] : files) {
+    Put(dir.path() / name, bytes);
+    paths.push_back(dir.path() / name);
+  }
+  engine::FunctionItem disabled = Replacement("a", "b");
+  disabled.enabled = false;
+  for (const auto& items : {std::vector<engine::FunctionItem>{}, std::vector<engine::FunctionItem>{disabled}}) {
+    for (int choice : {0, 1, 2, 3, 4}) {
+      SCOPED_TRACE(choice);
+      Host host;
+      EXPECT_EQ(RunFiles(paths, host, {.output_choice = choice}, items).processed, 7);
+      for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const DecodedText decoded = DecodeFileContent(bytes);
+        const EncodedText expected = EncodeForFile(decoded.text, EncodingForChoice(choice, decoded.encoding));
+        EXPECT_EQ(FileContent(dir.path() / "处理结果" / name), std::string(expected.mark) + expected.bytes);
+      }
+    }
+  }
 }
 
 TEST(BatchTest, AStopDuringTheThirdOfTenFilesEndsAfterItIsWritten) {

@@ -1,11 +1,14 @@
 #include "files/reader.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/text.h"
 #include "files/file_bytes.h"
 #include "files/html_charset.h"
+#include "files/writer.h"
 #include "support/test_support.h"
 
 namespace paiban::files {
@@ -115,6 +118,49 @@ TEST(ReadTextFileTest, DetectsTheEncodingAndNeverChangesTheFile) {
   }
 }
 
+// Writing an unchanged text as the bytes it was read from must give what
+// converting it back gives; the conversion is the reference.
+TEST(ReadTextFileTest, TheBytesKeptForAnUnchangedTextAreWhatWritingItBackGives) {
+  std::vector<Row> rows = DetectionRows();
+  const std::string nul("\0", 1);
+  rows.push_back({"UTF-8 with a mark and a NUL", Mark("UTF-8") + "ab" + nul + "cd", EncodingCode::Utf8, "ab", true});
+  rows.push_back({"UTF-16LE with a mark and a NUL", Mark("UTF-16LE") + In("UTF-16LE", "中" + nul + "文"),
+                  EncodingCode::Utf16Le, G("中"), true});
+  rows.push_back({"UTF-16BE, a NUL byte that is no NUL character", Mark("UTF-16BE") + In("UTF-16BE", "Ā中"),
+                  EncodingCode::Utf16Be, G("Ā中")});
+  // Characters whose GB18030 codes are special: two-byte codes of
+  // supplementary characters, four-byte codes in and beyond the BMP.
+  rows.push_back({"special codes", "\xF0\xA0\x82\x87 \xC2\x80 \xEF\xBF\xBF 😀", EncodingCode::Utf8,
+                  G("\xF0\xA0\x82\x87 \xC2\x80 \xEF\xBF\xBF 😀")});
+  int kept = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const DecodedText decoded = DecodeFileContent(row.bytes, KeepBytes::IfSame);
+    EXPECT_EQ(decoded.text, DecodeFileContent(row.bytes).text);
+    if (!decoded.same_bytes) continue;
+    ++kept;
+    const EncodedText written = EncodeForFile(decoded.text, decoded.encoding);
+    EXPECT_EQ(written.bytes, decoded.same_bytes->content());
+  }
+  // Kept instead of the text, they are the same bytes, and all else is as
+  // the conversion tells it.
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const DecodedText plain = DecodeFileContent(row.bytes);
+    const DecodedText instead = DecodeFileContent(row.bytes, KeepBytes::InsteadOfText);
+    EXPECT_EQ(instead.encoding, plain.encoding);
+    EXPECT_EQ(instead.cut_at_nul, plain.cut_at_nul);
+    EXPECT_EQ(instead.substitutions, plain.substitutions);
+    if (!instead.same_bytes) {
+      EXPECT_EQ(instead.text, plain.text);
+      continue;
+    }
+    EXPECT_TRUE(instead.text.empty() || instead.text == plain.text);
+    EXPECT_EQ(EncodeForFile(plain.text, plain.encoding).bytes, instead.same_bytes->content());
+  }
+  EXPECT_GE(kept, 12);
+}
+
 TEST(ReadTextFileTest, AFileThatCannotBeOpenedIsToldApartFromAnEmptyOne) {
   testing::ScratchDir dir;
   testing::Put(dir.path() / "empty.txt", "");
@@ -143,6 +189,44 @@ TEST(ReadTextFileTest, ReadsAFileWhoseNameIsNoUtf8) {
   const ReadResult result = ReadTextFile(path);
   EXPECT_EQ(result.status, ReadStatus::Ok);
   EXPECT_EQ(result.content.text, G(kSimplified));
+}
+
+// The search as the steps say it, the reference for the one-pass search:
+// the head's region if there is one, then meta tag after meta tag.
+std::optional<EncodingCode> FindHtmlCharsetStepByStep(std::string_view text) {
+  const std::pair<std::string, EncodingCode> lists[] = {
+      {engine::QuotesFromApostrophes("charset=UTF-8[fg]charset=''UTF-8''[fg]charset='UTF-8'"), EncodingCode::Utf8},
+      {engine::QuotesFromApostrophes("charset=Big5-HKSCS[fg]charset=''Big5-HKSCS''[fg]charset='Big5-HKSCS'"),
+       EncodingCode::Big5Hkscs},
+      {engine::QuotesFromApostrophes("charset=Big5[fg]charset=''Big5''[fg]charset='Big5'"), EncodingCode::Big5},
+  };
+  size_t pos = 0;
+  const std::string_view region = TextBetweenMarkers(text, "<head>", "</head>", pos).value_or(text);
+  pos = 0;
+  for (;;) {
+    const std::optional<std::string_view> body = TextBetweenMarkers(region, "<meta", ">", pos);
+    if (!body || body->empty()) return std::nullopt;
+    for (const auto& [forms, code] : lists) {
+      if (ContainsAnyOf(*body, forms)) return code;
+    }
+  }
+}
+
+TEST(HtmlCharsetTest, TheOnePassSearchFindsWhatTheStepsFind) {
+  const std::string pieces[] = {"<head>", "</head>", "<HEAD>", "</HeAd>", "<meta charset=utf-8>", "<META charset=Big5>",
+                                "<meta charset=\"big5-hkscs\">", "<meta>", "<meta name=x>", "<h1>", "<m", "<", ">",
+                                "a", "\xB0\xA1", "<hea", "<Meta charset=gb2312>"};
+  std::mt19937 random(61);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  int found = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    for (int k = n % 16; k > 0; --k) text += pieces[pick(random)];
+    const std::optional<EncodingCode> expected = FindHtmlCharsetStepByStep(text);
+    ASSERT_EQ(FindHtmlCharset(text), expected) << text;
+    found += expected.has_value();
+  }
+  EXPECT_GT(found, 2000);
 }
 
 TEST(HtmlCharsetTest, TextBetweenMarkersIgnoresLetterCaseAndMovesOn) {

@@ -53,6 +53,9 @@ TEST(EncodeForFileTest, GivesTheBytesOfEachEncodingWithItsMark) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const EncodedText encoded = EncodeForFile(row.text, row.encoding);
+    // Regression: an empty mark had no storage, and the command line handed
+    // it to fwrite, which must never get a null buffer.
+    EXPECT_NE(encoded.mark.data(), nullptr);
     EXPECT_EQ(Written(encoded), row.bytes);
     EXPECT_EQ(encoded.references, 0u);
     EXPECT_EQ(encoded.substitutions, 0u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <vector>
@@ -105,10 +106,125 @@ TEST(Gb18030Test, AnyByteStringSurvivesTheRoundTripThroughUtf16) {
   }
 }
 
+// Random byte strings built from characters and from bytes that are none:
+// ASCII, two-byte codes, four-byte codes in and beyond the BMP, stray bytes.
+std::string RandomInternalText(std::mt19937& random, size_t pieces) {
+  static const char* const kPieces[] = {"a", "\r\n", "\xD6\xD0", "\xCE\xC4", "\x81\x30\x81\x30",
+                                        "\x95\x32\x82\x36", "\x80", "\xFF", "\x81", "\x81\x30", "\xFE\x51",
+                                        "0123456789abcdef"};
+  std::uniform_int_distribution<size_t> pick(0, std::size(kPieces) - 1);
+  std::string text;
+  for (size_t k = 0; k < pieces; ++k) text += kPieces[pick(random)];
+  return text;
+}
+
+TEST(Gb18030Test, LongTextsSurviveTheRoundTripThroughUtf16) {
+  std::mt19937 random(3);
+  for (size_t pieces : {300u, 1500u, 5000u}) {  // past the chunks in which units cross back
+    const std::string text = RandomInternalText(random, pieces);
+    ASSERT_EQ(Utf16ToGb18030(Gb18030ToUtf16(text)), text);
+  }
+  // A surrogate pair on either side of a chunk's end.
+  for (size_t at : {1022u, 1023u, 1024u}) {
+    std::u16string units(at, u'a');
+    units += u"\xD840\xDC00" u"b";
+    EXPECT_EQ(Utf16ToGb18030(units), std::string(at, 'a') + "\x95\x32\x82\x36" + "b");
+  }
+}
+
+// Unit position u starts a character at byte b exactly when the units before
+// u cross back to the bytes before b and the units from u on to the rest.
+std::optional<size_t> ReferenceByteAt(std::string_view text, std::u16string_view units, size_t u) {
+  const std::string before = Utf16ToGb18030(units.substr(0, u));
+  if (text.substr(0, before.size()) != before) return std::nullopt;
+  if (Utf16ToGb18030(units.substr(u)) != text.substr(before.size())) return std::nullopt;
+  return before.size();
+}
+
+TEST(Gb18030Test, ACrossingFindsTheByteOfEveryUnitThatStartsACharacter) {
+  std::mt19937 random(5);
+  Utf16Crossing crossing;
+  for (size_t pieces : {0u, 1u, 7u, 40u, 400u}) {
+    for (int n = 0; n < 5; ++n) {
+      const std::string text = RandomInternalText(random, pieces);
+      const std::u16string_view units = crossing.Assign(text);
+      ASSERT_EQ(units, Gb18030ToUtf16(text));
+      // In order, backwards and at random, as replacements and group references ask.
+      std::vector<size_t> order(units.size() + 1);
+      for (size_t u = 0; u < order.size(); ++u) order[u] = u;
+      std::vector<size_t> queries = order;
+      queries.insert(queries.end(), order.rbegin(), order.rend());
+      std::shuffle(order.begin(), order.end(), random);
+      queries.insert(queries.end(), order.begin(), order.end());
+      for (size_t u : queries) {
+        SCOPED_TRACE(u);
+        ASSERT_EQ(crossing.ByteAt(u), ReferenceByteAt(text, units, u));
+      }
+    }
+  }
+  // A shorter text after a longer one reuses the storage.
+  EXPECT_EQ(crossing.Assign("ab"), u"ab");
+  EXPECT_EQ(crossing.ByteAt(2), 2u);
+  EXPECT_EQ(crossing.ByteAt(3), std::nullopt);
+}
+
 TEST(Gb18030Test, BytesThatAreNoCharacterBecomeLoneSurrogates) {
   EXPECT_EQ(Gb18030ToUtf16("a\x81"), u"a\xDC81");
   EXPECT_EQ(Gb18030ToUtf16("\x80" "b"), u"\xDC80" "b");
   EXPECT_EQ(Utf16ToGb18030(u"\xD800x"), "?x");  // a lone high surrogate
+}
+
+// The check without conversion answers as the conversion does.
+TEST(Gb18030StrictTest, TheUtf8CheckAgreesWithTheCrossing) {
+  // Every character class the crossing tells apart: ASCII, two, three and
+  // four bytes, the private-use characters the C library has no code for,
+  // and malformed sequences.
+  const std::string pieces[] = {"a", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xEE\x9E\x8D",
+                                "\xEE\xA0\x96", "\xEE\x80\x80", "\xC0\xAF", "\xED\xA0\x80", "\x80",
+                                "\xE4\xB8", "0123456789abcdef"};
+  std::mt19937 random(59);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  int crossing = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string utf8;
+    for (int k = n % 12; k > 0; --k) utf8 += n % 4 ? pieces[pick(random) % 7] : pieces[pick(random)];
+    std::string out;
+    bool malformed = false, checked_malformed = false;
+    const bool crosses = TryUtf8ToGb18030(utf8, out, &malformed);
+    ASSERT_EQ(Utf8CrossesToGb18030(utf8, &checked_malformed), crosses) << testing::PrintToString(utf8);
+    ASSERT_EQ(checked_malformed, malformed) << testing::PrintToString(utf8);
+    crossing += crosses;
+  }
+  EXPECT_GT(crossing, 2000);
+  EXPECT_LT(crossing, 18000);
+}
+
+// Characters of two UTF-8 bytes that take four in GB18030 make the text
+// longer than its UTF-8; runs of them must grow the output as they go.
+TEST(Gb18030StrictTest, TextsThatGrowCrossAsTheCLibraryCrossesThem) {
+  const std::string pieces[] = {"\xC2\xA1", "\xC3\xBF", "a", "\xE4\xB8\xAD", "\xC3\xA9", "\xF0\x9F\x98\x80"};
+  std::mt19937 random(53);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 300; ++n) {
+    std::string utf8;
+    for (int k = n; k > 0; --k) utf8 += n % 3 ? pieces[pick(random)] : pieces[0];
+    std::string out;
+    ASSERT_TRUE(TryUtf8ToGb18030(utf8, out));
+    ASSERT_EQ(out, Iconv("GB18030", "UTF-8", utf8));
+  }
+}
+
+// Regression: the lenient crossings sized their output for valid text and
+// wrote past its end when most of the input was replaced.
+TEST(Gb18030Test, InputThatIsAllReplacementFitsItsOutput) {
+  const std::string stray(40, '\xFF');  // no GB18030 character: U+FFFD each
+  std::string utf8;
+  for (int i = 0; i < 40; ++i) utf8 += "\xEF\xBF\xBD";
+  EXPECT_EQ(Gb18030ToUtf8(stray), utf8);
+  const std::string invalid(40, '\x80');  // no UTF-8: U+FFFD each, 84 31 A4 37
+  std::string gb;
+  for (int i = 0; i < 40; ++i) gb += "\x84\x31\xA4\x37";
+  EXPECT_EQ(Utf8ToGb18030(invalid), gb);
 }
 
 TEST(Gb18030Test, Utf8CrossingsAgreeWithTheCLibraryAndSubstituteInvalidInput) {
@@ -241,6 +357,28 @@ TEST(Gb18030StrictTest, EveryCodeDecodesAsTheCLibraryHasItOrStepsAside) {
   EXPECT_LE(stepped_aside, 6);
 }
 
+// Input called malformed is refused by iconv as well, so iconv need not be asked.
+TEST(Gb18030StrictTest, MalformedUtf8IsWhatTheCLibraryRefusesToo) {
+  std::mt19937 random(37);
+  // Bytes around the edges of UTF-8: leads of every length, continuation
+  // bytes, the leads of overlong forms, surrogates and values past U+10FFFF.
+  const unsigned char bytes[] = {'a',  0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
+                                 0xE0, 0xE4, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFE, 0xFF};
+  std::uniform_int_distribution<size_t> pick(0, std::size(bytes) - 1);
+  int malformed_count = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string utf8;
+    for (int k = 1 + n % 6; k > 0; --k) utf8 += static_cast<char>(bytes[pick(random)]);
+    std::string out;
+    bool malformed = false;
+    if (!TryUtf8ToGb18030(utf8, out, &malformed) && malformed) {
+      ++malformed_count;
+      ASSERT_FALSE(Iconv("GB18030", "UTF-8", utf8).has_value()) << testing::PrintToString(utf8);
+    }
+  }
+  EXPECT_GT(malformed_count, 1000);
+}
+
 // Invalid sequences cannot come out of a converter, so they are spelled out.
 TEST(Gb18030StrictTest, InvalidInputIsRefused) {
   struct Row {
@@ -255,7 +393,9 @@ TEST(Gb18030StrictTest, InvalidInputIsRefused) {
   };
   for (const Row& row : utf8) {
     SCOPED_TRACE(row.name);
-    EXPECT_FALSE(TryUtf8ToGb18030(row.bytes, out));
+    bool malformed = false;
+    EXPECT_FALSE(TryUtf8ToGb18030(row.bytes, out, &malformed));
+    EXPECT_TRUE(malformed);
     EXPECT_FALSE(Iconv("GB18030", "UTF-8", row.bytes).has_value());
   }
   const Row utf16[] = {

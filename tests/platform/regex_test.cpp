@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/gb18030.h"
 #include "support/test_support.h"
 
 namespace paiban::platform {
@@ -70,6 +77,101 @@ TEST(RegexWrapperTest, CharactersOutsideGbkAndStrayBytesSurviveAReplacement) {
   EXPECT_EQ(r.Replace(subject, "b"), "b" + four_byte + "b\xB1");
   const std::string stray = std::string("\x80") + "a" + "\xFF";
   EXPECT_EQ(r.Replace(stray, "b"), std::string("\x80") + "b" + "\xFF");
+}
+
+// The straightforward replacement, the reference for the wrapper's: the whole
+// subject crosses to UTF-16, the whole result is built there and crosses back
+// in one piece. Templates here use $1..$9, $&, $` and $' only.
+std::string ReplaceThroughUtf16(std::string_view pattern, RegexOptions options, std::string_view subject,
+                                std::string_view replacement) {
+  const std::u16string p = Gb18030ToUtf16(pattern);
+  const std::u16string s = Gb18030ToUtf16(subject);
+  const std::u16string t = Gb18030ToUtf16(replacement);
+  uint32_t flags = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY;
+  if (options.ignore_case) flags |= PCRE2_CASELESS;
+  if (options.multiline) flags |= PCRE2_MULTILINE;
+  pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+  pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+  int code = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* re = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(p.data()), p.size(), flags, &code, &offset, cc);
+  pcre2_compile_context_free(cc);
+  if (!re) return "<no pattern>";
+  uint32_t groups = 0;
+  pcre2_pattern_info(re, PCRE2_INFO_CAPTURECOUNT, &groups);
+  pcre2_match_data* data = pcre2_match_data_create_from_pattern(re, nullptr);
+  std::u16string out;
+  size_t copied = 0, start = 0;
+  while (start <= s.size()) {
+    const int rc = pcre2_match(re, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), start, 0, data, nullptr);
+    if (rc < 0) break;
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+    out += s.substr(copied, ov[0] - copied);
+    for (size_t i = 0; i < t.size(); ++i) {
+      const char16_t next = i + 1 < t.size() ? t[i + 1] : 0;
+      if (t[i] == u'$' && next == u'&') {
+        out += s.substr(ov[0], ov[1] - ov[0]);
+      } else if (t[i] == u'$' && next == u'`') {
+        out += s.substr(0, ov[0]);
+      } else if (t[i] == u'$' && next == u'\'') {
+        out += s.substr(ov[1]);
+      } else if (t[i] == u'$' && next >= u'1' && next <= u'9' && static_cast<uint32_t>(next - u'0') <= groups) {
+        const int g = next - u'0';
+        if (g < rc && ov[2 * g] != PCRE2_UNSET) out += s.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]);
+      } else {
+        out += t[i];
+        continue;
+      }
+      ++i;
+    }
+    copied = ov[1];
+    if (!options.global) break;
+    start = ov[1];
+    if (ov[1] == ov[0]) start += start + 1 < s.size() && s[start] == u'\r' && s[start + 1] == u'\n' ? 2 : 1;
+  }
+  out += s.substr(copied);
+  pcre2_match_data_free(data);
+  pcre2_code_free(re);
+  return Utf16ToGb18030(out);
+}
+
+TEST(RegexWrapperTest, ReplaceGivesWhatTheWholeResultCrossedBackGives) {
+  // Pieces of subjects: ASCII, Chinese, line breaks, a character outside the
+  // BMP (a surrogate pair in UTF-16), bytes that are no character, and a lead
+  // byte that takes the next byte whatever it is.
+  const std::vector<std::string> pieces = {"a", "b", "ab", G("中"), G("文"), "\r\n", "\n", G("𠀀"), G("𠀀𠀁"),
+                                           "\x80", "\xFF", "\x81", "\x81\x30", " ", "1"};
+  const char* patterns[] = {"a", ".", "[\\s\\S]", "(.)(.)", "b*", "中|文", "$", "^", "(a)|(b)", "[^a]+",
+                            "[\\s\\S]{3}", "a[\\s\\S]"};
+  const char* templates[] = {"", "x", "$1", "[$&]", "$2$1", "$`", "$'", "中", "$&$&"};
+  std::mt19937 random(11);
+  std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
+  for (const char* pattern : patterns) {
+    for (const RegexOptions options : {RegexOptions{}, RegexOptions{.global = false}}) {
+      RegexWrapper r;
+      r.SetPattern(G(pattern), options);
+      for (int n = 0; n < 60; ++n) {
+        std::string subject;
+        const int length = n < 50 ? n % 12 : 400;  // long ones pass several checkpoints
+        for (int k = 0; k < length; ++k) subject += pieces[piece(random)];
+        const std::string replacement = G(templates[n % std::size(templates)]);
+        SCOPED_TRACE(std::string(pattern) + " / " + templates[n % std::size(templates)] + " / " + U(subject));
+        ASSERT_EQ(r.Replace(subject, replacement), ReplaceThroughUtf16(G(pattern), options, subject, replacement));
+      }
+    }
+  }
+}
+
+TEST(RegexWrapperTest, MatchTextIsTheMatchCrossedBack) {
+  RegexWrapper r;
+  r.SetPattern("[\\s\\S]");  // one unit at a time: halves of a surrogate pair come out as "?"
+  const std::string subject = G("a𠀀中") + "\x80";
+  ASSERT_EQ(r.Execute(subject), 5);
+  EXPECT_EQ(r.MatchText(1), "a");
+  EXPECT_EQ(r.MatchText(2), "?");
+  EXPECT_EQ(r.MatchText(3), "?");
+  EXPECT_EQ(U(r.MatchText(4)), "中");
+  EXPECT_EQ(r.MatchText(5), "\x80");
 }
 
 TEST(RegexWrapperTest, ExecuteListsMatchesInTextOrder) {

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine::blank_space_indent {
 namespace {
@@ -48,7 +53,81 @@ std::string Indent(const BlankSpaceIndentBlock& b) {
   return indent;
 }
 
+// The first byte at or after `from` that is no space and no tab, or the size;
+// indented lines and lines of spaces go sixteen bytes at a time.
+size_t SkipSpacesAndTabs(std::string_view text, size_t from) {
+  const char* const begin = text.data();
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  while (from + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + from));
+    const int blanks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)));
+    if (blanks != 0xFFFF) return from + static_cast<size_t>(__builtin_ctz(~blanks));
+    from += 16;
+  }
+#endif
+  while (from < n && (begin[from] == ' ' || begin[from] == '\t')) ++from;
+  return from;
+}
+
+// The first CR or LF at or after `from`, or the size.
+size_t NextLineBreak(std::string_view text, size_t from) {
+  const char* const begin = text.data();
+  const char* p = begin + from;
+  const char* const end = begin + text.size();
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))) {
+      return static_cast<size_t>(p - begin) + static_cast<size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return static_cast<size_t>(p - begin);
+}
+
 }  // namespace
+
+// The expression works on the text crossed to UTF-16, where CR, LF, space
+// and tab are always characters of their own (no byte below 0x30 is ever part
+// of a longer character), so line starts are the same in bytes; and from a
+// character start, the bytes A1 A1 are always the full-width space. The
+// blanks run greedily, so a line matches exactly when its blanks reach CR LF.
+// No match can begin between CR and LF: what follows there is LF, not CR.
+std::string DeleteBlankLines(std::string text) {
+  std::string out;
+  size_t copied = 0;
+  size_t line = 0;
+  const size_t n = text.size();
+  while (line < n) {
+    size_t k = SkipSpacesAndTabs(text, line);
+    while (k < n) {
+      if (text[k] == ' ' || text[k] == '\t') {
+        ++k;
+      } else if (text[k] == '\xA1' && k + 1 < n && text[k + 1] == '\xA1') {
+        k = SkipSpacesAndTabs(text, k + 2);
+      } else {
+        break;
+      }
+    }
+    if (k + 1 < n && text[k] == '\r' && text[k + 1] == '\n') {
+      if (out.empty()) out = platform::TakeTextBuffer(n);
+      out.append(std::string_view(text).substr(copied, line - copied));
+      copied = line = k + 2;
+      continue;
+    }
+    const size_t lf = NextLineBreak(text, k);
+    if (lf >= n) break;
+    line = lf + 1;
+  }
+  if (copied == 0) return text;
+  out.append(std::string_view(text).substr(copied));
+  platform::GiveBackTextBuffer(std::move(text));
+  return out;
+}
 
 void Prepare(FunctionItem& item) {
   BlankSpaceIndentBlock& b = item.layout;
@@ -74,7 +153,7 @@ std::string Apply(FunctionItem& item, std::string text, KindContext&) {
     // Type 2 deletes the blank lines and then doubles every break, so exactly
     // one empty line parts two lines of text. Lines ending in a lone LF or CR
     // are left as they are.
-    if (b.blank_lines_type == 0 || b.blank_lines_type == 2) text = b.blank_line_regex.Replace(text, "");
+    if (b.blank_lines_type == 0 || b.blank_lines_type == 2) text = DeleteBlankLines(std::move(text));
     if (b.blank_lines_type == 1 || b.blank_lines_type == 2)
       text = ReplaceText(text, "\r\n", "\r\n\r\n", 0, Case::Sensitive);
   }

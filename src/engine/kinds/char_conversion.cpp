@@ -14,7 +14,7 @@ std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
   // spelling. The placeholder holds no ASCII letter and nothing that changes
   // script or width, so it comes through every step intact.
   static const std::string placeholder = platform::Gb("【】【柘沐】【】");
-  text = context.tags.HideTags(text, placeholder, TagFate::Keep);
+  text = context.tags.HideTags(std::move(text), placeholder, TagFate::Keep);
   if (b.script == 1)
     text = platform::ConvertChineseScript(text, platform::ChineseScript::SimplifiedToTraditional);
   if (b.script == 2)
@@ -23,7 +23,7 @@ std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
   if (b.letter_case == 2) text = ToLower(text);
   if (b.width == 1) text = FullWidth(text);
   if (b.width == 2) text = HalfWidth(text);
-  return context.tags.RestoreTags(text);
+  return context.tags.RestoreTags(std::move(text));
 }
 
 }  // namespace paiban::engine::char_conversion

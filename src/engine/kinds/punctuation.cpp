@@ -1,11 +1,18 @@
 #include "engine/kinds/punctuation.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/replace_pairs.h"
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "platform/text_buffer.h"
 
 namespace paiban::engine::punctuation {
 namespace {
@@ -14,10 +21,12 @@ struct Constants {
   // A full stop between digits is a decimal point, not the end of a sentence:
   // it waits behind "⊥" while the punctuation converts.
   std::string digit_dot = platform::Gb("(\\d+)([\\.．])(\\d+)");
-  std::string digit_dot_template = platform::Gb("$1⊥$3");
   std::string digit_mark = platform::Gb("(\\d+)⊥(\\d+)");
-  std::string double_quote_template = platform::Gb("“$1”");
-  std::string single_quote_template = platform::Gb("‘$1’");
+  std::vector<std::string> decimal_points = {".", platform::Gb("．")};
+  std::string mark = platform::Gb("⊥");
+  // Text between a pair of ASCII quotes gets Chinese quotes.
+  std::string left_double = platform::Gb("“"), right_double = platform::Gb("”");
+  std::string left_single = platform::Gb("‘"), right_single = platform::Gb("’");
   std::string to_chinese_sources = platform::Gb(",|.|;|:|?|!|．");
   std::string to_chinese_targets = platform::Gb("，|。|；|：|？|！|。");
   std::string to_english_sources = platform::Gb("，|。|；|：|？|！|‘|’|“|”");
@@ -96,19 +105,19 @@ std::string ReplaceExtras(std::string text, const PunctuationBlock& b, std::stri
 
 std::string ToChinese(PunctuationBlock& b, std::string text, KindContext& context) {
   const Constants& k = K();
-  text = context.tags.HideTags(text, k.tag_placeholder, TagFate::Keep);
-  text = b.digit_dot_regex.Replace(text, k.digit_dot_template);
-  text = ReplacePairs(text, k.to_chinese_sources, k.to_chinese_targets);
+  text = context.tags.HideTags(std::move(text), k.tag_placeholder, TagFate::Keep);
+  text = ReplaceBetweenDigits(std::move(text), k.decimal_points, k.mark);
+  text = ReplacePairs(std::move(text), k.to_chinese_sources, k.to_chinese_targets);
   text = ReplaceExtras(std::move(text), b, k.tag_placeholder);
-  text = b.digit_mark_regex.Replace(text, "$1.$2");
-  text = b.double_quote_regex.Replace(text, k.double_quote_template);
-  text = b.single_quote_regex.Replace(text, k.single_quote_template);
-  return context.tags.RestoreTags(text);
+  text = ReplaceBetweenDigits(std::move(text), {k.mark}, ".");
+  text = CurlQuotes(std::move(text), '"', k.left_double, k.right_double);
+  text = CurlQuotes(std::move(text), '\'', k.left_single, k.right_single);
+  return context.tags.RestoreTags(std::move(text));
 }
 
 std::string ToEnglish(PunctuationBlock& b, std::string text) {
   const Constants& k = K();
-  text = ReplacePairs(text, k.to_english_sources, k.to_english_targets);
+  text = ReplacePairs(std::move(text), k.to_english_sources, k.to_english_targets);
   return ReplaceExtras(std::move(text), b, {});
 }
 
@@ -135,6 +144,135 @@ std::string CollapseRepeats(PunctuationBlock& b, std::string_view text) {
 }
 
 }  // namespace
+
+// The expressions work on the text crossed to UTF-16, where a byte below 0x30
+// is always a character of its own and never part of a longer one, so the
+// quotes and the stretches between them are the same in bytes. [^"]+ runs to
+// the next quote; an empty stretch fails there and the search goes on from
+// the second quote, which may open the next stretch.
+std::string CurlQuotes(std::string text, char quote, std::string_view open, std::string_view close) {
+  std::string out;
+  size_t copied = 0;
+  size_t from = 0;
+  const char* const data = text.data();
+  while (from < text.size()) {
+    const void* first = std::memchr(data + from, quote, text.size() - from);
+    if (!first) break;
+    const size_t start = static_cast<size_t>(static_cast<const char*>(first) - data);
+    const void* second = std::memchr(data + start + 1, quote, text.size() - start - 1);
+    if (!second) break;
+    const size_t end = static_cast<size_t>(static_cast<const char*>(second) - data);
+    if (end == start + 1) {
+      from = end;
+      continue;
+    }
+    if (out.empty()) out = platform::TakeTextBuffer(text.size() + text.size() / 16);
+    out.append(std::string_view(text).substr(copied, start - copied));
+    out.append(open);
+    out.append(std::string_view(text).substr(start + 1, end - start - 1));
+    out.append(close);
+    copied = from = end + 1;
+  }
+  if (copied == 0) return text;
+  out.append(std::string_view(text).substr(copied));
+  platform::GiveBackTextBuffer(std::move(text));
+  return out;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x81; }
+
+// The first position at or after `from` (at least 1) whose byte is one of
+// `firsts` and follows an ASCII digit, or the size; sixteen at a time, the
+// digits looked at only in blocks that hold one of the bytes.
+size_t NextAfterDigit(std::string_view text, size_t from, const std::string& firsts) {
+  const size_t n = text.size();
+  if (from == 0) from = 1;
+#if defined(__SSE2__)
+  if (firsts.size() <= 2) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8('9');
+    const __m128i a = _mm_set1_epi8(firsts[0]), b = _mm_set1_epi8(firsts[firsts.size() - 1]);
+    for (; from + 16 <= n; from += 16) {
+      const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+      const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(here, a), _mm_cmpeq_epi8(here, b));
+      if (_mm_movemask_epi8(first) == 0) continue;
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from - 1));
+      const __m128i digit = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(before, zero), before),
+                                          _mm_cmpeq_epi8(_mm_min_epu8(before, nine), before));
+      if (const int mask = _mm_movemask_epi8(_mm_and_si128(digit, first))) {
+        return from + static_cast<size_t>(__builtin_ctz(mask));
+      }
+    }
+  }
+#endif
+  for (; from < n; ++from) {
+    if (IsDigit(text[from - 1]) && firsts.find(text[from]) != std::string::npos) return from;
+  }
+  return n;
+}
+
+}  // namespace
+
+// The expressions work on the text crossed to UTF-16. A byte below 0x30 is
+// always a character of its own, and so is an ASCII digit unless it is the
+// second or fourth byte of a four-byte character. A middle right after a
+// digit starts a character, and so does what follows a middle; a digit after
+// another digit or after any other ASCII byte starts one too. So only the
+// first digit of a run, after a byte of 0x81 or above, a digit and another
+// such byte, may be the last byte of a four-byte character (a no-break space
+// before a number is one), and that is settled by reading the characters from
+// the last byte below 0x30 before it (or the last place so read). \d+ runs greedily and the middle is no
+// digit, so a match is a whole run before a middle and a whole run after it;
+// the search goes on after the second run.
+std::string ReplaceBetweenDigits(std::string text, const std::vector<std::string>& middles,
+                                 std::string_view replacement) {
+  std::string firsts;
+  for (const std::string& middle : middles) firsts += middle[0];
+  std::string out;
+  size_t copied = 0;
+  size_t start = 0;  // where the search goes on: the end of the last match
+  size_t known = 0;  // a character start, where the last reading of characters ended
+  const size_t n = text.size();
+  for (size_t pos = 0; (pos = NextAfterDigit(text, pos, firsts)) < n; ++pos) {
+    size_t length = 0;
+    for (const std::string& middle : middles) {
+      if (text.compare(pos, middle.size(), middle) == 0) {
+        length = middle.size();
+        break;
+      }
+    }
+    if (length == 0 || pos == start) continue;
+    const size_t after = pos + length;
+    if (after >= n || !IsDigit(text[after])) continue;
+    size_t first = pos - 1;
+    while (first > start && IsDigit(text[first - 1])) --first;
+    if (first >= 3 && IsHigh(text[first - 1]) && IsDigit(text[first - 2]) && IsHigh(text[first - 3])) {
+      // Read from the nearest start known before it, so that the readings
+      // never cover the same bytes twice.
+      size_t from = first;
+      while (from > std::max(start, known) && static_cast<unsigned char>(text[from - 1]) >= 0x30) --from;
+      if (!platform::StartsCharacter(text, from, first)) ++first;  // it ends a four-byte character
+      known = first;
+      if (first == pos) continue;
+    }
+    size_t end = after;
+    while (end < n && IsDigit(text[end])) ++end;
+    if (out.empty()) out = platform::TakeTextBuffer(n + n / 16);
+    out.append(std::string_view(text).substr(copied, first - copied));
+    out.append(std::string_view(text).substr(first, pos - first));
+    out.append(replacement);
+    out.append(std::string_view(text).substr(after, end - after));
+    copied = start = end;
+    pos = end - 1;
+  }
+  if (copied == 0) return text;
+  out.append(std::string_view(text).substr(copied));
+  platform::GiveBackTextBuffer(std::move(text));
+  return out;
+}
 
 void Prepare(FunctionItem& item) {
   PunctuationBlock& b = item.punctuation;

@@ -13,7 +13,7 @@ void Prepare(FunctionItem& item) {
 std::string Apply(FunctionItem& item, std::string text, KindContext&) {
   TextReplacementBlock& b = item.replace;
   if (b.use_regex) return b.regex.Replace(text, b.replace_with);
-  return ReplacePairs(text, b.find, b.replace_with,
+  return ReplacePairs(std::move(text), b.find, b.replace_with,
                       {.letter_case = b.ignore_case ? Case::Insensitive : Case::Sensitive,
                        .fill = FillTargets::WithFirst,
                        .separator = b.separator,

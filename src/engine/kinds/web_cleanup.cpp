@@ -1,8 +1,13 @@
 #include "engine/kinds/web_cleanup.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/entities.h"
 #include "engine/replace_pairs.h"
@@ -145,13 +150,78 @@ std::string DeleteTagsKeeping(std::string text, const WebCleanupBlock& b, TagPro
   const std::vector<std::string_view> tokens = SplitText(b.kept_tags, "|");
   const std::string* mark = FreeMark(text);
   if (!mark) {  // a text that holds every mark: the plain list replacement
-    text = ReplacePairs(text, b.kept_tags, b.placeholders);
-    text = tags.HideTags(text, "", TagFate::Discard);
-    return ReplacePairs(text, b.placeholders, b.kept_tags);
+    text = ReplacePairs(std::move(text), b.kept_tags, b.placeholders);
+    text = tags.HideTags(std::move(text), "", TagFate::Discard);
+    return ReplacePairs(std::move(text), b.placeholders, b.kept_tags);
   }
   text = HideKeepTokens(text, tokens, *mark);
-  text = tags.HideTags(text, "", TagFate::Discard);
+  text = tags.HideTags(std::move(text), "", TagFate::Discard);
   return RestoreKeepTokens(text, tokens, *mark);
+}
+
+// "<" and the name, in lower case, for each name.
+std::vector<std::string> Openings(const std::vector<std::string>& names) {
+  std::vector<std::string> openings;
+  for (const std::string& name : names) openings.push_back("<" + ToLower(name));
+  return openings;
+}
+
+bool StartsWithLowerCase(std::string_view text, size_t at, std::string_view lower) {
+  if (text.size() - at < lower.size()) return false;
+  for (size_t i = 0; i < lower.size(); ++i) {
+    char c = text[at + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+// Whether the text holds any of the openings, letters in either case. Every
+// element match begins with one (names are ASCII letters and digits, and the
+// expression ignores the case of ASCII letters only), so a text without any
+// needs no look by the pattern engine. Most pages of a batch hold no style or
+// script at all, and plain texts no "<" even.
+// The first "<" at or after `from` followed by one of `letters` (lower case)
+// in either case, or npos; sixteen bytes at a time.
+size_t NextOpening(std::string_view text, size_t from, std::string_view letters) {
+  const size_t n = text.size();
+  const char* const p = text.data();
+#if defined(__SSE2__)
+  if (letters.size() <= 4) {
+    const __m128i open = _mm_set1_epi8('<'), lower = _mm_set1_epi8(0x20);
+    __m128i wanted[4];
+    for (size_t k = 0; k < 4; ++k) wanted[k] = _mm_set1_epi8(letters[k < letters.size() ? k : 0]);
+    for (; from + 17 <= n; from += 16) {
+      const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+      const __m128i opens = _mm_cmpeq_epi8(v0, open);
+      if (_mm_movemask_epi8(opens) == 0) continue;
+      const __m128i v1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1)), lower);
+      const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v1, wanted[0]), _mm_cmpeq_epi8(v1, wanted[1])),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v1, wanted[2]), _mm_cmpeq_epi8(v1, wanted[3])));
+      if (const int mask = _mm_movemask_epi8(_mm_and_si128(opens, any))) {
+        return from + static_cast<size_t>(__builtin_ctz(mask));
+      }
+    }
+  }
+#endif
+  for (; from + 1 < n; ++from) {
+    if (p[from] == '<' && letters.find(static_cast<char>(p[from + 1] | 0x20)) != std::string_view::npos) return from;
+  }
+  return std::string_view::npos;
+}
+
+bool HoldsAnyOpening(std::string_view text, const std::vector<std::string>& openings) {
+  // One pass for all openings, by "<" and the letter after it.
+  std::string letters;
+  for (const std::string& opening : openings) {
+    if (letters.find(opening[1]) == std::string::npos) letters += opening[1];
+  }
+  for (size_t pos = 0; (pos = NextOpening(text, pos, letters)) != std::string_view::npos; ++pos) {
+    for (const std::string& opening : openings) {
+      if (StartsWithLowerCase(text, pos, opening)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -160,8 +230,10 @@ void Prepare(FunctionItem& item) {
   WebCleanupBlock& b = item.web;
   b.tag_name_regex.SetPattern(kTagNamePattern);
   if (b.delete_elements) {
-    b.element_tags = DerivePattern(TagNames(b.tag_name_regex, b.element_tags), kElementTemplate);
+    const std::vector<std::string> names = TagNames(b.tag_name_regex, b.element_tags);
+    b.element_tags = DerivePattern(names, kElementTemplate);
     b.element_regex.SetPattern(b.element_tags);
+    b.element_openings = Openings(names);
   }
   b.placeholders.clear();
   if (b.delete_all && b.keep_some) {
@@ -178,17 +250,17 @@ void Prepare(FunctionItem& item) {
 std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
   WebCleanupBlock& b = item.web;
   // A wrapper never given a pattern (an empty list) leaves the text alone.
-  if (b.delete_elements) text = b.element_regex.Replace(text, "");
+  if (b.delete_elements && HoldsAnyOpening(text, b.element_openings)) text = b.element_regex.Replace(text, "");
   if (b.delete_listed) text = b.listed_tag_regex.Replace(text, "");
   if (b.delete_all) {
-    if (!b.keep_some) text = ReplacePairs(text, kBreakSources, kBreakTargets);
+    if (!b.keep_some) text = ReplacePairs(std::move(text), kBreakSources, kBreakTargets);
     if (b.kept_tags.empty()) {
-      text = context.tags.HideTags(text, "", TagFate::Discard);
+      text = context.tags.HideTags(std::move(text), "", TagFate::Discard);
     } else {
       text = DeleteTagsKeeping(std::move(text), b, context.tags);
     }
   }
-  if (b.decode_entities) text = DecodeEntities(text, EntitySteps::NamedAndNumeric);
+  if (b.decode_entities) text = DecodeEntities(std::move(text), EntitySteps::NamedAndNumeric);
   return text;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/runner.h"
+#include "platform/regex.h"
 #include "support/run_items.h"
 #include "support/test_support.h"
 
@@ -70,6 +73,25 @@ TEST(BlankSpaceIndentTest, DeletesDoublesOrNormalisesBlankLines) {
        "a\r\n\r\nb\r\n\r\n"},
   };
   CheckRows(rows);
+}
+
+TEST(BlankSpaceIndentTest, BlankLinesGoAsTheExpressionWouldDeleteThem) {
+  // The expression itself, the reference for the deletion that does without it.
+  platform::RegexWrapper expression;
+  expression.SetPattern(G("^[ 　\\t]*$\\r\\n"));
+  // Blanks, line breaks of every kind, and bytes that look like a full-width
+  // space without being one: A1 as the second byte of a character, lone A1.
+  const std::string pieces[] = {" ", "\t", G("　"), "\r", "\n", "\r\n", "a", G("中"), "\xA1",
+                                "\xB0\xA1", "\xA1\xA1\xA1", "\x81", "\xFF", G("　　"), "  ",
+                                std::string(17, ' '), std::string(9, ' ') + "\t\t\t\t\t\t\t\t"};
+  std::mt19937 random(23);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    for (int k = n % 40; k > 0; --k) text += pieces[pick(random)];
+    SCOPED_TRACE(U(text));
+    ASSERT_EQ(blank_space_indent::DeleteBlankLines(text), expression.Replace(text, ""));
+  }
 }
 
 TEST(BlankSpaceIndentTest, DeletesBlanksWhereTheTypeSays) {

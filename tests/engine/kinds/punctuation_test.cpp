@@ -6,6 +6,7 @@
 
 #include "engine/runner.h"
 #include "engine/text.h"
+#include "platform/regex.h"
 #include "support/run_items.h"
 #include "support/test_support.h"
 
@@ -35,6 +36,46 @@ void CheckRows(int mode, const Row (&rows)[N]) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(U(RunPipeline({PunctuationItem(mode, r.more)}, G(r.input))), r.expected);
+  }
+}
+
+TEST(PunctuationTest, QuotesCurlAsTheQuoteExpressionsWouldCurlThem) {
+  // The expressions themselves, the reference for the curling that does without them.
+  platform::RegexWrapper double_quotes, single_quotes;
+  double_quotes.SetPattern("\"([^\"]+)\"");
+  single_quotes.SetPattern("'([^']+)'");
+  const std::string pieces[] = {"\"", "'", "\"\"", "a", G("中"), "\r\n", "\x81", "\xFF", G("𠀀"), " ", "$1"};
+  std::mt19937 random(29);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    for (int k = n % 30; k > 0; --k) text += pieces[pick(random)];
+    SCOPED_TRACE(U(text));
+    ASSERT_EQ(punctuation::CurlQuotes(text, '"', G("“"), G("”")), double_quotes.Replace(text, G("“$1”")));
+    ASSERT_EQ(punctuation::CurlQuotes(text, '\'', G("‘"), G("’")), single_quotes.Replace(text, G("‘$1’")));
+  }
+}
+
+TEST(PunctuationTest, DecimalPointsAreMarkedAsTheDigitExpressionsWouldMarkThem) {
+  // The expressions themselves, the reference for the marking that does without them.
+  platform::RegexWrapper digit_dot, digit_mark;
+  digit_dot.SetPattern(G("(\\d+)([\\.．])(\\d+)"));
+  digit_mark.SetPattern(G("(\\d+)⊥(\\d+)"));
+  const std::vector<std::string> points = {".", G("．")}, marks = {G("⊥")};
+  // Digits next to four-byte characters (whose second and fourth bytes are
+  // digits), and the bytes of the middles on their own.
+  const std::string pieces[] = {"1",      "23",     "456",    ".",      G("．"),  G("⊥"),   G("中"),
+                                "a",      " ",      G("。"),  "\x81\x30\x81\x30", G("𠀀"), "\x81", "\xA3",
+                                "\xA1",    "\xCD",    "\xAE",    "\x81\x35", "\x95\x32\x82", G("\u00A0"),
+                                "\x84\x32", "\x81\x30\x84"};
+  std::mt19937 random(41);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int n = 0; n < 30000; ++n) {
+    std::string text;
+    for (int k = n % 30; k > 0; --k) text += pieces[pick(random)];
+    SCOPED_TRACE(U(text));
+    ASSERT_EQ(punctuation::ReplaceBetweenDigits(text, points, G("⊥")), digit_dot.Replace(text, G("$1⊥$3")));
+    ASSERT_EQ(punctuation::ReplaceBetweenDigits(text, marks, "."), digit_mark.Replace(text, "$1.$2"));
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/runner.h"
+#include "platform/regex.h"
 #include "support/run_items.h"
 #include "support/test_support.h"
 
@@ -121,6 +124,28 @@ TEST(WebCleanupTest, RemovesElementsWithTheirContent) {
        "<head>x</head>"},
   };
   CheckRows(rows);
+}
+
+TEST(WebCleanupTest, ElementsGoAsTheElementExpressionAloneRemovesThem) {
+  // The element expression run on every text, the reference for the step that
+  // runs it only on texts holding an opening of a listed element.
+  platform::RegexWrapper expression;
+  expression.SetPattern(
+      "<head\\b[\\s\\S]*?>[\\s\\S]*?</head>|<style\\b[\\s\\S]*?>[\\s\\S]*?</style>|"
+      "<h1\\b[\\s\\S]*?>[\\s\\S]*?</h1>");
+  const std::string pieces[] = {"<head>", "<HEAD lang=x>", "</head>", "</HeAd>", "<style>", "</style>", "<h1>",
+                                "</H1>",  "<header>",      "<p>",     "<",       ">",       "a",       G("中"),
+                                "\x81<", "h",             "ead",     "\r\n"};
+  std::mt19937 random(31);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  Runner runner;
+  runner.Prepare({WebItem({.elements = true, .element_tags = "head|style|h1"})});
+  for (int n = 0; n < 5000; ++n) {
+    std::string text;
+    for (int k = n % 25; k > 0; --k) text += pieces[pick(random)];
+    SCOPED_TRACE(U(text));
+    ASSERT_EQ(runner.Apply(text), expression.Replace(text, ""));
+  }
 }
 
 TEST(WebCleanupTest, RemovesListedTagsAndKeepsWhatTheyEnclose) {
