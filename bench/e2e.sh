@@ -144,10 +144,14 @@ measure() {
     # The results of the run before are still being written back to the
     # disk; left alone, that work would fall into this run's time.
     sync
-    if ! /usr/bin/time -f '%e %M' -o "$out/time.txt" "$@" >/dev/null 2>"$out/stderr.txt"; then
+    # Wall time from the shell's own clock (microseconds); /usr/bin/time
+    # resolves only 10 ms, so it gives just the peak memory.
+    local t0=$EPOCHREALTIME
+    if ! /usr/bin/time -f '%M' -o "$out/time.txt" "$@" >/dev/null 2>"$out/stderr.txt"; then
       echo "e2e: failed: $1 (see $out/stderr.txt)" >&2
     fi
-    read -r t m < <(tail -n 1 "$out/time.txt")
+    t=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }')
+    m=$(tail -n 1 "$out/time.txt")
     times+=("$t")
     [ "$m" -gt "$peak_kb" ] && peak_kb=$m
   done
@@ -159,7 +163,7 @@ report() {  # LABEL DIR SECONDS
   local bytes files
   bytes=$(bytes_of "$2")
   files=$(files_of "$2")
-  printf '%-34s %6s files %8.1f MB  %7.2f s  %8s MB/s  %8s files/s  peak %6.0f MB\n' \
+  printf '%-34s %6s files %8.1f MB  %8.4f s  %8s MB/s  %8s files/s  peak %6.0f MB\n' \
     "$1" "$files" "$(rate "$bytes" $mb)" "$3" "$(rate "$(rate "$bytes" $mb)" "$3")" "$(rate "$files" "$3")" \
     "$(rate "$peak_kb" 1024)"
 }
