@@ -601,6 +601,11 @@ std::string Gb18030ToUtf8(std::string_view text) {
   return out;
 }
 
+void AppendUtf8(std::string& out, char32_t code_point) {
+  char bytes[4];
+  out.append(bytes, static_cast<size_t>(PutUtf8(bytes, code_point) - bytes));
+}
+
 std::string CodePointToGb18030(char32_t code_point) {
   if (code_point == 0 || (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF) return {};
   char buffer[4];

@@ -72,6 +72,9 @@ std::string Gb18030ToUtf8(std::string_view text);
 // the same literal again in a loop.
 inline std::string Gb(std::string_view utf8) { return Utf8ToGb18030(utf8); }
 
+// Appends the UTF-8 form of one code point (U+0000 to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t code_point);
+
 // The GB18030 bytes of one Unicode code point; the empty text for 0, for a
 // surrogate and for values above U+10FFFF.
 std::string CodePointToGb18030(char32_t code_point);
