@@ -132,9 +132,9 @@ bool HeadlessControls::Type(std::string_view name, std::string_view text) {
 
 bool HeadlessControls::SelectEntry(std::string_view list, int index) {
   if (closed_ || !Reachable(list) || !FindEntry(list, index)) return false;
-  State* s = Find(list);
-  if (s->current == index) return true;
-  s->current = index;
+  // Selecting the entry that is already current is still a selection, as a
+  // click on it is in the window.
+  Find(list)->current = index;
   if (events_) events_->OnEntrySelected(list);
   return true;
 }

@@ -140,6 +140,16 @@ TEST_F(PipelineStoreTest, AWindowComesBackIdenticalAfterARestart) {
   EXPECT_TRUE(w().desktop().messages.empty());
 }
 
+TEST_F(PipelineStoreTest, AClickOnTheRememberedEntryShowsIt) {
+  BuildThreeItemPipeline();
+  session_.Restart();
+  ASSERT_EQ(w().CurrentIndex(kFunctionList), 1);
+  ASSERT_EQ(w().CurrentIndex(kTabControl), 5) << "start-up makes the entry current without showing it";
+  w().SelectEntry(kFunctionList, 1);
+  EXPECT_EQ(w().CurrentIndex(kTabControl), 3);
+  EXPECT_TRUE(w().Ticked("单选框繁到简"));
+}
+
 TEST_F(PipelineStoreTest, TheFileHoldsTheLayoutOtherProgramsAndOlderCopiesRead) {
   BuildThreeItemPipeline();
   w().RequestClose();

@@ -47,6 +47,26 @@ class MouseRelay final : public QObject {
   Handler handler_;
 };
 
+// Remembers which entry of a list was current when a mouse button went down
+// on it, so that a click can tell whether it changed the current entry.
+class CurrentRowAtPress final : public QObject {
+ public:
+  explicit CurrentRowAtPress(QListWidget* list) : QObject(list), list_(list) {
+    list->viewport()->installEventFilter(this);
+  }
+  int row() const { return row_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) row_ = list_->currentRow();
+    return false;
+  }
+
+ private:
+  QListWidget* list_;
+  int row_ = -1;
+};
+
 namespace {
 
 // The text-input dialog lays its prompt out in lines of 12 pixels.
@@ -142,6 +162,13 @@ void QtControls::Wire(Control& control) {
   } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
     QObject::connect(list, &QListWidget::currentRowChanged,
                      [this, name](int) { Raise([&](WindowEvents& e) { e.OnEntrySelected(name); }); });
+    // A click on the entry that is already current selects it too: after
+    // start-up the remembered entry is current without being shown, and a
+    // click on it is how the user brings it onto its page.
+    auto* at_press = new CurrentRowAtPress(list);
+    QObject::connect(list, &QListWidget::itemClicked, [this, name, list, at_press](QListWidgetItem* item) {
+      if (list->row(item) == at_press->row()) Raise([&](WindowEvents& e) { e.OnEntrySelected(name); });
+    });
     QObject::connect(list, &QListWidget::itemDoubleClicked, [this, name](QListWidgetItem*) {
       Raise([&](WindowEvents& e) { e.OnEntryDoubleClicked(name); });
     });

@@ -113,6 +113,10 @@ TEST(WindowUseTest, APipelineFromThreePagesPreviewsRunsAFolderAndComesBackAfterA
   EXPECT_EQ(U(again.Text("编辑框测试内容")), "<b>春天</b>\r\n<i>来了</i>");
   EXPECT_EQ(PathFromQString(ToQString(again.Tag("按钮批量处理文件夹"))), folder);
   EXPECT_EQ(U(again.Text("编辑框欲替换")), "春");
+  ASSERT_EQ(again.CurrentIndex("列表框"), 0);
+  session.SelectPage(5);
+  session.SelectEntry(0);
+  EXPECT_EQ(again.CurrentIndex("选择夹"), 1) << "a click on the current entry shows it";
   session.SelectEntry(1);
   EXPECT_EQ(again.CurrentIndex("选择夹"), 0) << "selecting an item shows its page";
   EXPECT_TRUE(again.Ticked("选择框删除所有标签"));
