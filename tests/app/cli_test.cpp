@@ -23,7 +23,7 @@ using testing::FileContent;
 using testing::G;
 using testing::ScratchDir;
 
-void Put(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testing::PutFile;
 
 struct Outcome {
   int status = -1;
@@ -34,7 +34,7 @@ struct Outcome {
 // Runs paiban-cli with the arguments, `input` on its standard input.
 Outcome RunCli(const ScratchDir& dir, std::vector<std::string> args, std::string_view input = "") {
   const fs::path in = dir.path() / ".stdin", out = dir.path() / ".stdout", err = dir.path() / ".stderr";
-  Put(in, input);
+  PutFile(in, input);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -65,7 +65,7 @@ fs::path WriteConfig(const fs::path& path, std::string_view utf8_lines) {
     if (c == '\n') text += '\r';
     text += c;
   }
-  Put(path, text);
+  PutFile(path, text);
   return path;
 }
 
@@ -110,7 +110,7 @@ TEST_F(CliTest, ApplyTurnsStandardInputIntoTheResultBytesOnly) {
 
 TEST_F(CliTest, AConfigurationThatIsMissingOrForeignIsAUsageError) {
   const std::string before = FileContent(config_);
-  Put(dir_.path() / "foreign.ini", "hello\r\nworld=1\r\n");
+  PutFile(dir_.path() / "foreign.ini", "hello\r\nworld=1\r\n");
   for (const fs::path& bad : {dir_.path() / "missing.ini", dir_.path(), dir_.path() / "foreign.ini"}) {
     const Outcome o = RunCli(dir_, {"apply", "--config", bad.string()}, "abc");
     EXPECT_EQ(o.status, 2) << bad;
@@ -131,8 +131,8 @@ TEST_F(CliTest, AConfigurationThatIsMissingOrForeignIsAUsageError) {
 TEST_F(CliTest, RunProcessesAFolderByTheConfigurationsFilter) {
   const fs::path in = dir_.path() / "in";
   fs::create_directory(in);
-  Put(in / "a.txt", G("苹果"));
-  Put(in / "b.htm", "apple");
+  PutFile(in / "a.txt", G("苹果"));
+  PutFile(in / "b.htm", "apple");
   Outcome o = RunCli(dir_, {"run", "--config", config_.string(), in.string()});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "");
@@ -149,7 +149,7 @@ TEST_F(CliTest, RunProcessesAFolderByTheConfigurationsFilter) {
 }
 
 TEST_F(CliTest, RunNamesEachFailureAndStillDoesTheRest) {
-  Put(dir_.path() / "good.txt", "apple");
+  PutFile(dir_.path() / "good.txt", "apple");
   const Outcome o =
       RunCli(dir_, {"run", "--config", config_.string(), (dir_.path() / "good.txt").string(),
                     (dir_.path() / "gone.txt").string()});
@@ -192,7 +192,7 @@ TEST_F(CliTest, CtrlCFinishesTheCurrentFileAndEndsWithTheSummary) {
   // More progress lines than a pipe holds: the program cannot run far ahead
   // of this test's reading, so the interrupt comes while files remain.
   constexpr int kFiles = 10000;
-  for (int i = 0; i < kFiles; ++i) Put(in / ("f" + std::to_string(i) + ".txt"), std::string(2000, 'a'));
+  for (int i = 0; i < kFiles; ++i) PutFile(in / ("f" + std::to_string(i) + ".txt"), std::string(2000, 'a'));
   int err_pipe[2];
   ASSERT_EQ(pipe(err_pipe), 0);
   const pid_t pid = fork();

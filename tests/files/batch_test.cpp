@@ -17,9 +17,7 @@ using testing::G;
 using testing::ScratchDir;
 using testing::U;
 
-void Put(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::PutFile;
 
 engine::FunctionItem Replacement(std::string_view from, std::string_view to) {
   engine::FunctionItem item;
@@ -53,9 +51,9 @@ BatchSummary RunFiles(const std::vector<fs::path>& files, BatchHost& host, Batch
 
 TEST(BatchTest, EachFileIsReadTransformedAndWrittenInItsOwnEncoding) {
   ScratchDir dir;
-  Put(dir.path() / "plain.txt", "a cat");
-  Put(dir.path() / "utf8.txt", "\xEF\xBB\xBF" "a 中文");
-  Put(dir.path() / "gbk.txt", G("a 中文"));
+  PutFile(dir.path() / "plain.txt", "a cat");
+  PutFile(dir.path() / "utf8.txt", "\xEF\xBB\xBF" "a 中文");
+  PutFile(dir.path() / "gbk.txt", G("a 中文"));
   Host host;
   const BatchSummary s =
       RunFiles({dir.path() / "plain.txt", dir.path() / "utf8.txt", dir.path() / "gbk.txt"}, host);
@@ -71,7 +69,7 @@ TEST(BatchTest, EachFileIsReadTransformedAndWrittenInItsOwnEncoding) {
 
 TEST(BatchTest, AFixedOutputEncodingAppliesToEveryFile) {
   ScratchDir dir;
-  Put(dir.path() / "gbk.txt", G("中"));
+  PutFile(dir.path() / "gbk.txt", G("中"));
   Host host;
   RunFiles({dir.path() / "gbk.txt"}, host, {.output_choice = 2});
   EXPECT_EQ(FileContent(dir.path() / "处理结果" / "gbk.txt"), "\xEF\xBB\xBF" "中");
@@ -93,7 +91,7 @@ TEST(BatchTest, ARunThatChangesNothingWritesWhatConvertingWouldWrite) {
   };
   std::vector<fs::path> paths;
   for (const auto& [name, bytes] : files) {
-    Put(dir.path() / name, bytes);
+    PutFile(dir.path() / name, bytes);
     paths.push_back(dir.path() / name);
   }
   engine::FunctionItem disabled = Replacement("a", "b");
@@ -118,7 +116,7 @@ TEST(BatchTest, AStopDuringTheThirdOfTenFilesEndsAfterItIsWritten) {
   std::vector<fs::path> files;
   for (int i = 0; i < 10; ++i) {
     files.push_back(dir.path() / ("f" + std::to_string(i) + ".txt"));
-    Put(files.back(), "a");
+    PutFile(files.back(), "a");
   }
   Host host;
   host.stop_after = 3;
@@ -131,7 +129,7 @@ TEST(BatchTest, AStopDuringTheThirdOfTenFilesEndsAfterItIsWritten) {
 
 TEST(BatchTest, FailuresAreCountedHonestlyAndTheRestIsDone) {
   ScratchDir dir;
-  Put(dir.path() / "good.txt", "a");
+  PutFile(dir.path() / "good.txt", "a");
   fs::create_directory(dir.path() / "folder.txt");
   Host host;
   const BatchSummary s =
@@ -153,8 +151,8 @@ TEST(BatchTest, FailuresAreCountedHonestlyAndTheRestIsDone) {
 
 TEST(BatchTest, AnOutputFolderThatCannotBeMadeFailsEveryWrite) {
   ScratchDir dir;
-  Put(dir.path() / "处理结果", "a file where the folder should be");
-  Put(dir.path() / "a.txt", "a");
+  PutFile(dir.path() / "处理结果", "a file where the folder should be");
+  PutFile(dir.path() / "a.txt", "a");
   Host host;
   const BatchSummary s = RunFiles({dir.path() / "a.txt"}, host);
   EXPECT_EQ(s.processed, 0);
@@ -168,9 +166,9 @@ TEST(BatchTest, NoTwoFilesOfABatchShareAnOutputAndNoInputIsWrittenOver) {
   fs::create_directories(dir.path() / "one");
   fs::create_directories(dir.path() / "two");
   fs::create_directories(dir.path() / "one" / "处理结果");
-  Put(dir.path() / "one" / "x.txt", "a1");
-  Put(dir.path() / "two" / "x.txt", "a2");
-  Put(dir.path() / "one" / "处理结果" / "y.txt", "input");
+  PutFile(dir.path() / "one" / "x.txt", "a1");
+  PutFile(dir.path() / "two" / "x.txt", "a2");
+  PutFile(dir.path() / "one" / "处理结果" / "y.txt", "input");
   Host host;
   const BatchSummary s = RunFiles(
       {dir.path() / "one" / "x.txt", dir.path() / "two" / "x.txt", dir.path() / "one" / "处理结果" / "y.txt"}, host);
@@ -185,9 +183,9 @@ TEST(BatchTest, NoTwoFilesOfABatchShareAnOutputAndNoInputIsWrittenOver) {
 
 TEST(BatchTest, RandomNamesComeFromTheTextAndNeverCollide) {
   ScratchDir dir;
-  Put(dir.path() / "1.htm", G("<p>今天天气很好。</p>"));
-  Put(dir.path() / "2.htm", G("今天天气很好"));
-  Put(dir.path() / "3.htm", G("<p></p>"));
+  PutFile(dir.path() / "1.htm", G("<p>今天天气很好。</p>"));
+  PutFile(dir.path() / "2.htm", G("今天天气很好"));
+  PutFile(dir.path() / "3.htm", G("<p></p>"));
   platform::SeedRandom(5);
   Host host;
   const BatchSummary s =
@@ -202,7 +200,7 @@ TEST(BatchTest, RandomNamesComeFromTheTextAndNeverCollide) {
 
 TEST(BatchTest, ASecondRunReplacesTheFirstRunsResults) {
   ScratchDir dir;
-  Put(dir.path() / "a.txt", "a");
+  PutFile(dir.path() / "a.txt", "a");
   Host host;
   RunFiles({dir.path() / "a.txt"}, host);
   RunFiles({dir.path() / "a.txt"}, host, {}, {Replacement("a", "c")});

@@ -1,14 +1,11 @@
 #pragma once
 
-// Test files in every encoding, made by the C library's iconv from UTF-8, and
-// small helpers to put them on disk and read them back.
+// Test files in every encoding, made by the C library's iconv from UTF-8.
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,15 +33,6 @@ inline std::string In(const char* charset, std::string_view utf8) {
 // The byte-order mark of a charset: U+FEFF in it.
 inline std::string Mark(const char* charset) {
   return In(charset, "\uFEFF");
-}
-
-inline void Put(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string Get(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace paiban::testing

@@ -19,12 +19,12 @@ class FolderListTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"a.txt", "B.Txt", "a.txt.bak", "banana.txt.bak", "data.txt", "file.txt",
                              "file1.txt", "x.htm", "x.html", "中文.TXT", "notes"}) {
-      testing::Put(dir_.path() / name, "x");
+      testing::PutFile(dir_.path() / name, "x");
     }
     fs::create_directories(dir_.path() / "sub.txt");
-    testing::Put(dir_.path() / "sub.txt" / "inner.txt", "x");
+    testing::PutFile(dir_.path() / "sub.txt" / "inner.txt", "x");
     fs::create_directories(dir_.path() / "处理结果");
-    testing::Put(dir_.path() / "处理结果" / "a.txt", "x");
+    testing::PutFile(dir_.path() / "处理结果" / "a.txt", "x");
   }
 
   std::vector<std::string> List(std::string_view filter, ListingMode mode) {
@@ -113,7 +113,7 @@ TEST(MakeFolderPathTest, CreatesEveryMissingFolderAndSaysWhetherItCould) {
   EXPECT_TRUE(MakeFolderPath(dir.path() / "a" / "b" / "处理结果/"));
   EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b" / "处理结果"));
   EXPECT_TRUE(MakeFolderPath(dir.path() / "a" / "b" / "处理结果"));  // already there
-  testing::Put(dir.path() / "file", "x");
+  testing::PutFile(dir.path() / "file", "x");
   EXPECT_FALSE(MakeFolderPath(dir.path() / "file" / "处理结果/"));
   EXPECT_FALSE(MakeFolderPath(dir.path() / "file"));
   EXPECT_FALSE(MakeFolderPath(""));

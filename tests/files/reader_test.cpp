@@ -100,7 +100,7 @@ TEST(ReadTextFileTest, DetectsTheEncodingAndNeverChangesTheFile) {
   for (const Row& row : DetectionRows()) {
     SCOPED_TRACE(row.name);
     const fs::path path = dir.path() / "input";
-    testing::Put(path, row.bytes);
+    testing::PutFile(path, row.bytes);
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
     const fs::file_time_type written = fs::last_write_time(path);
 
@@ -113,7 +113,7 @@ TEST(ReadTextFileTest, DetectsTheEncodingAndNeverChangesTheFile) {
     EXPECT_EQ(result.content.cut_at_nul, row.cut_at_nul);
     EXPECT_EQ(result.content.substitutions, row.substitutions);
 
-    EXPECT_EQ(testing::Get(path), row.bytes);
+    EXPECT_EQ(testing::FileContent(path), row.bytes);
     EXPECT_EQ(fs::last_write_time(path), written);
   }
 }
@@ -163,7 +163,7 @@ TEST(ReadTextFileTest, TheBytesKeptForAnUnchangedTextAreWhatWritingItBackGives) 
 
 TEST(ReadTextFileTest, AFileThatCannotBeOpenedIsToldApartFromAnEmptyOne) {
   testing::ScratchDir dir;
-  testing::Put(dir.path() / "empty.txt", "");
+  testing::PutFile(dir.path() / "empty.txt", "");
   const ReadResult empty = ReadTextFile(dir.path() / "empty.txt");
   EXPECT_EQ(empty.status, ReadStatus::Ok);
   EXPECT_EQ(empty.content.text, "");
@@ -176,7 +176,7 @@ TEST(ReadTextFileTest, AFileThatCannotBeOpenedIsToldApartFromAnEmptyOne) {
     EXPECT_EQ(result.content.text, "");
   }
   if (::geteuid() != 0) {  // root reads every file
-    testing::Put(dir.path() / "secret.txt", "abc");
+    testing::PutFile(dir.path() / "secret.txt", "abc");
     fs::permissions(dir.path() / "secret.txt", fs::perms::none);
     EXPECT_EQ(ReadTextFile(dir.path() / "secret.txt").status, ReadStatus::CannotOpen);
   }
@@ -185,7 +185,7 @@ TEST(ReadTextFileTest, AFileThatCannotBeOpenedIsToldApartFromAnEmptyOne) {
 TEST(ReadTextFileTest, ReadsAFileWhoseNameIsNoUtf8) {
   testing::ScratchDir dir;
   const fs::path path = dir.path() / In("GBK", "中文.txt");
-  testing::Put(path, kSimplified);
+  testing::PutFile(path, kSimplified);
   const ReadResult result = ReadTextFile(path);
   EXPECT_EQ(result.status, ReadStatus::Ok);
   EXPECT_EQ(result.content.text, G(kSimplified));

@@ -112,21 +112,21 @@ TEST(WriteTextFileTest, ReadingAndWritingBackInTheOwnEncodingGivesTheSameBytes) 
     SCOPED_TRACE(row.name);
     const fs::path input = dir.path() / "input";
     const fs::path output = dir.path() / "out" / "output";
-    testing::Put(input, row.bytes);
+    testing::PutFile(input, row.bytes);
     const ReadResult read = ReadTextFile(input);
     ASSERT_EQ(read.content.encoding, row.encoding);
     const WriteResult written =
         WriteTextFile(output, read.content.text, EncodingForChoice(0, read.content.encoding));
     EXPECT_TRUE(written.ok);
-    EXPECT_EQ(testing::Get(output), row.bytes);
-    EXPECT_EQ(testing::Get(input), row.bytes);
+    EXPECT_EQ(testing::FileContent(output), row.bytes);
+    EXPECT_EQ(testing::FileContent(input), row.bytes);
   }
 
   // UTF-8 without a mark comes back with one.
-  testing::Put(dir.path() / "input", kSimplified);
+  testing::PutFile(dir.path() / "input", kSimplified);
   const ReadResult read = ReadTextFile(dir.path() / "input");
   EXPECT_TRUE(WriteTextFile(dir.path() / "out" / "output", read.content.text, read.content.encoding).ok);
-  EXPECT_EQ(testing::Get(dir.path() / "out" / "output"), Mark("UTF-8") + kSimplified);
+  EXPECT_EQ(testing::FileContent(dir.path() / "out" / "output"), Mark("UTF-8") + kSimplified);
 }
 
 TEST(WriteTextFileTest, OutputChoicesOneToFourFixTheEncoding) {
@@ -138,45 +138,33 @@ TEST(WriteTextFileTest, OutputChoicesOneToFourFixTheEncoding) {
   EXPECT_EQ(EncodingForChoice(-1, EncodingCode::Utf8), EncodingCode::Utf8);
 }
 
-size_t g_budget = 0;
-
-ssize_t FillingDisk(int fd, const void* data, size_t size) {
-  if (g_budget == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  const size_t n = std::min(size, g_budget);
-  g_budget -= n;
-  return ::write(fd, data, n);
-}
-
 TEST(WriteTextFileTest, AnswersHonestlyAndLeavesNoHalfWrittenFile) {
   testing::ScratchDir dir;
   const fs::path existing = dir.path() / "a.txt";
-  testing::Put(existing, "old");
+  testing::PutFile(existing, "old");
   WriteResult replaced = WriteTextFile(existing, G("新的"), EncodingCode::Utf8);
   EXPECT_TRUE(replaced.ok);
-  EXPECT_EQ(testing::Get(existing), Mark("UTF-8") + "新的");
+  EXPECT_EQ(testing::FileContent(existing), Mark("UTF-8") + "新的");
 
   const fs::path read_only = dir.path() / "read-only.txt";
-  testing::Put(read_only, "keep");
+  testing::PutFile(read_only, "keep");
   fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const WriteResult refused = WriteTextFile(read_only, "x", EncodingCode::Ansi);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.error, std::errc::permission_denied);
-  EXPECT_EQ(testing::Get(read_only), "keep");
+  EXPECT_EQ(testing::FileContent(read_only), "keep");
 
   EXPECT_FALSE(WriteTextFile(dir.path() / "no such folder" / "a.txt", "x", EncodingCode::Ansi).ok);
   fs::create_directory(dir.path() / "a folder");
   EXPECT_FALSE(WriteTextFile(dir.path() / "a folder", "x", EncodingCode::Utf8).ok);
 
-  const platform::WriteCall real = platform::SetWriteCallForTesting(FillingDisk);
-  g_budget = 4;
-  const WriteResult full = WriteTextFile(existing, G("一个放不下的结果"), EncodingCode::Utf16Le);
-  platform::SetWriteCallForTesting(real);
+  const WriteResult full = [&] {
+    testing::DiskThatFillsUp disk(4);
+    return WriteTextFile(existing, G("一个放不下的结果"), EncodingCode::Utf16Le);
+  }();
   EXPECT_FALSE(full.ok);
   EXPECT_EQ(full.error, std::errc::no_space_on_device);
-  EXPECT_EQ(testing::Get(existing), Mark("UTF-8") + "新的");
+  EXPECT_EQ(testing::FileContent(existing), Mark("UTF-8") + "新的");
 
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());

@@ -15,14 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Put(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::PutFile;
 
-std::string Get(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Get(const fs::path& path) { return testing::FileContent(path); }
 
 // What a folder holds, to see that no temporary file was left behind.
 std::vector<std::string> Names(const fs::path& folder) {
@@ -42,18 +37,6 @@ class WriteCallScope {
   WriteCall previous_;
 };
 
-size_t g_budget = 0;  // bytes the "disk" still takes
-
-ssize_t FillingDisk(int fd, const void* data, size_t size) {
-  if (g_budget == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  const size_t n = std::min(size, g_budget);
-  g_budget -= n;
-  return ::write(fd, data, n);
-}
-
 ssize_t OneByteAtATime(int fd, const void* data, size_t size) {
   return ::write(fd, data, size ? 1 : 0);
 }
@@ -62,8 +45,8 @@ TEST(ReadWholeFileTest, ReadsEveryByteOrSaysWhyNot) {
   testing::ScratchDir dir;
   std::string bytes;
   for (int i = 0; i < 70000; ++i) bytes += static_cast<char>(i * 7 % 256);  // NULs included
-  Put(dir.path() / "data", bytes);
-  Put(dir.path() / "empty", "");
+  PutFile(dir.path() / "data", bytes);
+  PutFile(dir.path() / "empty", "");
 
   FileBytes data = ReadWholeFile(dir.path() / "data");
   EXPECT_FALSE(data.error);
@@ -87,7 +70,7 @@ TEST(ReadWholeFileTest, ReadsEveryByteOrSaysWhyNot) {
 TEST(ReadWholeFileTest, AFileWithoutReadPermissionIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   testing::ScratchDir dir;
-  Put(dir.path() / "secret", "abc");
+  PutFile(dir.path() / "secret", "abc");
   fs::permissions(dir.path() / "secret", fs::perms::none);
   EXPECT_EQ(ReadWholeFile(dir.path() / "secret").error, std::errc::permission_denied);
 }
@@ -119,12 +102,11 @@ TEST(ReplaceFileContentTest, ShortWritesAreCarriedOn) {
 TEST(ReplaceFileContentTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   testing::ScratchDir dir;
   const fs::path target = dir.path() / "out.txt";
-  Put(target, "old content");
+  PutFile(target, "old content");
   {
-    WriteCallScope scope(FillingDisk);
-    g_budget = 5;
+    testing::DiskThatFillsUp disk(5);
     EXPECT_EQ(ReplaceFileContent(target, {"new content that does not fit"}), std::errc::no_space_on_device);
-    g_budget = 0;
+    disk.set_room(0);
     EXPECT_EQ(ReplaceFileContent(dir.path() / "fresh.txt", {"x"}), std::errc::no_space_on_device);
   }
   EXPECT_EQ(Get(target), "old content");
@@ -134,7 +116,7 @@ TEST(ReplaceFileContentTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 TEST(ReplaceFileContentTest, RefusesReadOnlyFilesFoldersAndMissingFolders) {
   testing::ScratchDir dir;
   const fs::path read_only = dir.path() / "read-only.txt";
-  Put(read_only, "keep me");
+  PutFile(read_only, "keep me");
   fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(ReplaceFileContent(read_only, {"x"}), std::errc::permission_denied);
   EXPECT_EQ(Get(read_only), "keep me");

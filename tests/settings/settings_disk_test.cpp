@@ -25,13 +25,9 @@ namespace {
 
 using testing::U;
 
-void PutFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::PutFile;
 
-std::string FileBytes(const std::filesystem::path& path) {
-  return testing::FileContent(path);
-}
+std::string FileBytes(const std::filesystem::path& path) { return testing::FileContent(path); }
 
 std::set<std::string> Names(const std::filesystem::path& folder) {
   std::set<std::string> names;

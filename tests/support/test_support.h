@@ -1,7 +1,9 @@
 #pragma once
 
-// Helpers for tests: internal-text literals and scratch folders.
+// Helpers for tests: internal-text literals, files, scratch folders and a disk
+// that fills up.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,8 +15,11 @@ std::string G(std::string_view utf8);
 // The UTF-8 form of an internal text, for readable failure messages.
 std::string U(std::string_view gb);
 
-// The bytes of a file, or `missing` when it cannot be read.
+// The bytes of a file, or `missing` when it cannot be read. Read with the
+// standard library, not with the code under test.
 std::string FileContent(const std::filesystem::path& path, std::string_view missing = "<none>");
+// Creates or truncates a file holding exactly `bytes`.
+void PutFile(const std::filesystem::path& path, std::string_view bytes);
 
 // A fresh empty folder under the system's temporary folder, removed when the
 // object goes away.
@@ -28,6 +33,17 @@ class ScratchDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// While it lives, every write of the file layer goes to a disk that takes
+// `room` more bytes and then answers ENOSPC (short writes included).
+class DiskThatFillsUp {
+ public:
+  explicit DiskThatFillsUp(size_t room);
+  ~DiskThatFillsUp();
+  DiskThatFillsUp(const DiskThatFillsUp&) = delete;
+  DiskThatFillsUp& operator=(const DiskThatFillsUp&) = delete;
+  void set_room(size_t room);
 };
 
 }  // namespace paiban::testing
