@@ -201,10 +201,25 @@ const std::string& ReplacementIn(const char* charset) {
   return question;
 }
 
-LenientResult Replacing(const char* from, const char* to, std::string_view bytes) {
+// GBK as Windows writes it holds the euro sign as the single byte 0x80, which
+// GB18030 left out. A text read from such a file keeps the byte; it leaves for
+// Unicode as the euro sign, not as a substitute.
+constexpr std::string_view kGbkEuroByte = "\x80";
+constexpr char32_t kEuroSign = 0x20AC;
+
+enum class EuroByte { Substituted, AsEuroSign };
+
+LenientResult Replacing(const char* from, const char* to, std::string_view bytes,
+                        EuroByte euro_byte = EuroByte::Substituted) {
   LenientResult result;
   const std::string& replacement = ReplacementIn(to);
-  std::optional<std::string> out = IconvReplacing(from, to, bytes, [&](std::string_view, Sink& sink) {
+  std::optional<std::string> euro;
+  if (euro_byte == EuroByte::AsEuroSign) euro = Iconv("UTF-8", to, "\u20AC");
+  std::optional<std::string> out = IconvReplacing(from, to, bytes, [&](std::string_view refused, Sink& sink) {
+    if (euro && refused == kGbkEuroByte) {
+      sink.Append(*euro);
+      return;
+    }
     sink.Append(replacement);
     ++result.substitutions;
   });
@@ -287,17 +302,25 @@ LenientResult DecodeLenient(Charset from, std::string_view bytes) {
 
 LenientResult EncodeLenient(Charset to, std::string_view text) {
   if (std::optional<std::string> strict = EncodeStrict(to, text)) return {std::move(*strict), 0};
-  return Replacing(kInternal, IconvName(to), text);
+  return Replacing(kInternal, IconvName(to), text, EuroByte::AsEuroSign);
 }
 
 ReferencedResult EncodeWithReferences(Charset to, std::string_view text) {
   if (std::optional<std::string> strict = EncodeStrict(to, text)) return {std::move(*strict), 0, 0};
   ReferencedResult result;
+  const std::optional<std::string> euro = Iconv("UTF-8", IconvName(to), "\u20AC");
   std::optional<std::string> out =
       IconvReplacing(kInternal, IconvName(to), text, [&](std::string_view refused, Sink& sink) {
         char32_t code_point = 0xFFFD;
-        const std::optional<std::string> utf32 = Iconv(kInternal, "UTF-32LE", refused);
-        if (utf32 && utf32->size() == 4) {
+        if (refused == kGbkEuroByte) {
+          if (euro) {
+            sink.Append(*euro);
+            return;
+          }
+          code_point = kEuroSign;
+          ++result.references;
+        } else if (const std::optional<std::string> utf32 = Iconv(kInternal, "UTF-32LE", refused);
+                   utf32 && utf32->size() == 4) {
           const auto* b = reinterpret_cast<const unsigned char*>(utf32->data());
           code_point = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<char32_t>(b[3]) << 24);
           ++result.references;

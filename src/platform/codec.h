@@ -48,7 +48,8 @@ struct LenientResult {
 // Bytes in `from` to internal text, where U+FFFD is the four bytes 84 31 A4 37.
 LenientResult DecodeLenient(Charset from, std::string_view bytes);
 // Internal text to bytes in `to`; bytes of the text that form no character
-// become U+FFFD. For UTF-8 and UTF-16, which hold every character.
+// become U+FFFD, but for a lone 0x80, GBK's euro sign, which becomes "€". For
+// UTF-8 and UTF-16, which hold every character.
 LenientResult EncodeLenient(Charset to, std::string_view text);
 
 struct ReferencedResult {
@@ -59,8 +60,8 @@ struct ReferencedResult {
 
 // Internal text to bytes in `to`, where each character that `to` cannot hold is
 // written as an HTML numeric character reference, "&#" + decimal code point +
-// ";", which a browser shows as the character. Meant for Big5 and Big5-HKSCS,
-// whose ASCII bytes are ASCII.
+// ";", which a browser shows as the character; a lone 0x80 is GBK's euro
+// sign. Meant for Big5 and Big5-HKSCS, whose ASCII bytes are ASCII.
 ReferencedResult EncodeWithReferences(Charset to, std::string_view text);
 
 }  // namespace paiban::platform

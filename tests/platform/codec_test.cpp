@@ -128,6 +128,24 @@ TEST(CodecTest, LenientEncodingReplacesBytesThatAreNoCharacter) {
   EXPECT_EQ(EncodeLenient(Charset::Utf8, "").bytes, "");
 }
 
+TEST(CodecTest, GbksEuroByteLeavesAsTheEuroSign) {
+  // 0x80 alone is the euro sign in GBK as Windows writes it; as the trail of
+  // a two-byte code it is part of that character.
+  const std::string text = G("价") + "\x80" + "5 \x81\x80" + "\x80";
+  const std::string expected = "价€5 亐€";
+  const LenientResult utf8 = EncodeLenient(Charset::Utf8, text);
+  EXPECT_EQ(utf8.bytes, In("UTF-8", expected));
+  EXPECT_EQ(utf8.substitutions, 0u);
+  EXPECT_EQ(EncodeLenient(Charset::Utf16Be, text).bytes, In("UTF-16BE", expected));
+  // glibc's Big5 holds the euro sign; its Big5-HKSCS does not.
+  const ReferencedResult big5 = EncodeWithReferences(Charset::Big5, G("價") + "\x80");
+  EXPECT_EQ(big5.bytes, In("BIG5", "價€"));
+  EXPECT_EQ(big5.references, 0u);
+  const ReferencedResult hkscs = EncodeWithReferences(Charset::Big5Hkscs, G("價") + "\x80");
+  EXPECT_EQ(hkscs.bytes, In("BIG5-HKSCS", "價&#8364;"));
+  EXPECT_EQ(hkscs.references, 1u);
+}
+
 TEST(CodecTest, CharactersBig5LacksBecomeNumericReferences) {
   struct Row {
     const char* name;
