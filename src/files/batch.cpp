@@ -1,5 +1,6 @@
 #include "files/batch.h"
 
+#include <optional>
 #include <unordered_set>
 
 #include "engine/random_text.h"
@@ -54,10 +55,8 @@ struct PathEqual {
 using PathSet = std::unordered_set<fs::path, PathHash, PathEqual>;
 
 fs::path UniqueTarget(const fs::path& folder, const fs::path& name, PathSet& used) {
-  fs::path target = folder / name;
-  for (int k = 2; used.count(target); ++k) {
-    target = folder / (name.stem().native() + " (" + std::to_string(k) + ")" + name.extension().native());
-  }
+  fs::path target = folder / FitFileName(name);
+  for (int k = 2; used.count(target); ++k) target = folder / FitFileName(name, " (" + std::to_string(k) + ")");
   used.insert(target);
   return target;
 }
@@ -77,7 +76,9 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
   if (files.empty()) return summary;
   const int64_t start = platform::MillisecondsNow();
   summary.output_folder = OutputFolderFor(files.front());
-  const bool folder_made = MakeFolderPath(summary.output_folder);
+  // Made when the first result is due, so that a run whose inputs cannot be
+  // read (a mistyped path) leaves the file system as it was.
+  std::optional<bool> folder_made;
 
   CanonicalPaths canonical;
   PathSet inputs;
@@ -103,7 +104,8 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
       std::string text = runner.Apply(std::move(read.content.text));
       for (engine::PatternProblem& p : runner.TakeNewProblems()) summary.problems.push_back(std::move(p));
       const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
-      if (!folder_made) {
+      if (!folder_made) folder_made = MakeFolderPath(summary.output_folder);
+      if (!*folder_made) {
         summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)});
       } else if (inputs.count(canonical.Of(target))) {
         // The output folder is also where an input lives: never write over it.

@@ -1,5 +1,6 @@
 #include "files/output_name.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/text.h"
@@ -76,6 +77,25 @@ std::filesystem::path RandomOutputFileName(std::string_view name) {
   std::string cleaned = CleanFileName(name);
   while (!cleaned.empty() && cleaned.back() == '.') cleaned.pop_back();
   return platform::Gb18030ToUtf8(cleaned);
+}
+
+std::filesystem::path FitFileName(const std::filesystem::path& name, std::string_view suffix) {
+  constexpr size_t kMostNameBytes = 255;
+  constexpr size_t kLongestKeptExtension = 32;
+  std::string stem = name.stem().native();
+  std::string extension = name.extension().native();
+  if (extension.size() > kLongestKeptExtension) {
+    stem += extension;
+    extension.clear();
+  }
+  const size_t room = kMostNameBytes - std::min(kMostNameBytes, suffix.size() + extension.size());
+  if (stem.size() > room) {
+    // Back off over UTF-8 continuation bytes so that no character is cut.
+    size_t keep = room;
+    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    stem.resize(keep);
+  }
+  return stem.append(suffix).append(extension);
 }
 
 }  // namespace paiban::files

@@ -25,4 +25,10 @@ std::filesystem::path OutputFileName(const std::filesystem::path& input);
 // creates the file.
 std::filesystem::path RandomOutputFileName(std::string_view name);
 
+// `name` with `suffix` (such as " (2)") before its extension, made to fit the
+// 255 bytes Linux allows a name: a longer one (a long sentence, a Chinese
+// character being three bytes) loses the end of its stem, at a character
+// boundary, and keeps its extension.
+std::filesystem::path FitFileName(const std::filesystem::path& name, std::string_view suffix = {});
+
 }  // namespace paiban::files

@@ -198,6 +198,34 @@ TEST(BatchTest, RandomNamesComeFromTheTextAndNeverCollide) {
   EXPECT_TRUE(fs::exists(out / "3.htm"));
 }
 
+TEST(BatchTest, ALongSentenceGivesANameLinuxTakes) {
+  ScratchDir dir;
+  std::string sentence;
+  for (int i = 0; i < 30; ++i) sentence += "今天的天气";  // 150 characters, 450 bytes in UTF-8
+  PutFile(dir.path() / "1.htm", G(sentence + "。"));
+  PutFile(dir.path() / "2.htm", G(sentence + "。"));
+  Host host;
+  const BatchSummary s =
+      RunFiles({dir.path() / "1.htm", dir.path() / "2.htm"}, host, {.random_names = true}, {});
+  EXPECT_EQ(s.processed, 2);
+  EXPECT_TRUE(s.failures.empty());
+  const fs::path out = dir.path() / "处理结果";
+  EXPECT_TRUE(fs::exists(out / (sentence.substr(0, 83 * 3) + ".htm")));
+  EXPECT_TRUE(fs::exists(out / (sentence.substr(0, 82 * 3) + " (2).htm")));
+}
+
+TEST(BatchTest, InputsThatCannotBeReadLeaveNoOutputFolder) {
+  ScratchDir dir;
+  Host host;
+  const BatchSummary s = RunFiles({dir.path() / "typo" / "a.txt", dir.path() / "missing"}, host);
+  EXPECT_EQ(s.processed, 0);
+  ASSERT_EQ(s.failures.size(), 2u);
+  EXPECT_EQ(s.failures[0].error, std::errc::no_such_file_or_directory);
+  EXPECT_EQ(s.failures[1].error, std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(fs::exists(dir.path() / "typo"));
+  EXPECT_FALSE(fs::exists(dir.path() / "处理结果"));
+}
+
 TEST(BatchTest, ASecondRunReplacesTheFirstRunsResults) {
   ScratchDir dir;
   PutFile(dir.path() / "a.txt", "a");

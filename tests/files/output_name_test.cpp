@@ -62,5 +62,34 @@ TEST(OutputFileNameTest, IsTheInputNameOrTheGeneratedNameCleaned) {
   EXPECT_EQ(RandomOutputFileName(G(".htm")), ".htm");
 }
 
+TEST(FitFileNameTest, ANameLongerThanLinuxAllowsLosesTheEndOfItsStem) {
+  auto repeat = [](std::string_view piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  struct Row {
+    const char* what;
+    std::string name;
+    std::string suffix;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"a name that fits stays", "短句.htm", "", "短句.htm"},
+      {"the suffix goes before the extension", "短句.htm", " (2)", "短句 (2).htm"},
+      {"exactly 255 bytes stays", repeat("中", 83) + ".htm" + "ab", "", repeat("中", 83) + ".htmab"},
+      // 100 three-byte characters are 300 bytes: 83 of them and ".htm" fit.
+      {"cut at a character boundary", repeat("中", 100) + ".htm", "", repeat("中", 83) + ".htm"},
+      {"room made for the suffix", repeat("中", 100) + ".htm", " (12)", repeat("中", 82) + " (12).htm"},
+      {"an absurd extension is cut with the rest", "a." + repeat("x", 300), "", "a." + repeat("x", 253)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string fitted = FitFileName(row.name, row.suffix).native();
+    EXPECT_EQ(fitted, row.expected);
+    EXPECT_LE(fitted.size(), 255u);
+  }
+}
+
 }  // namespace
 }  // namespace paiban::files
