@@ -175,7 +175,7 @@ int Run(const Options& options, std::FILE* err) {
   progress.Finish();
   runner.End();
 
-  Report(err, summary.problems);
+  // Problems met while running are told by the summary, with the pattern.
   for (const files::FileFailure& f : summary.failures) {
     std::fprintf(err, "paiban-cli: %s: %s: %s\n",
                  f.step == files::FailedStep::Read ? "无法读取 / cannot read" : "无法写入 / cannot write",
