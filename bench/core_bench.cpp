@@ -85,10 +85,13 @@ void BM_RegexReplace(benchmark::State& state) {
   Finish(state, state.range(0));
 }
 
+// The system's own reading, and the whole-character reading of a user's
+// pattern.
+template <bool kWholeCharacters>
 void BM_RegexReplaceLines(benchmark::State& state) {
   const std::string& text = Prose(state.range(0));
   platform::RegexWrapper regex;
-  regex.SetPattern("([^\r\n]+)");
+  regex.SetPattern("([^\r\n]+)", {.whole_characters = kWholeCharacters});
   for (auto _ : state) benchmark::DoNotOptimize(regex.Replace(text, "<p>$1</p>"));
   Finish(state, state.range(0));
 }
@@ -108,7 +111,8 @@ BENCHMARK(BM_ReplacePairsEntityTable) SIZES;
 BENCHMARK(BM_DecodeEntities) SIZES;
 BENCHMARK(BM_HideAndRestoreTags) SIZES;
 BENCHMARK(BM_RegexReplace) SIZES;
-BENCHMARK(BM_RegexReplaceLines) SIZES;
+BENCHMARK_TEMPLATE(BM_RegexReplaceLines, false) SIZES;
+BENCHMARK_TEMPLATE(BM_RegexReplaceLines, true) SIZES;
 BENCHMARK(BM_CrossToUtf16AndBack) SIZES;
 
 }  // namespace

@@ -49,6 +49,9 @@ pcre2_match_context* ThreadMatchContext() {
 
 PCRE2_SPTR Units(std::u16string_view s) { return reinterpret_cast<PCRE2_SPTR>(s.data()); }
 
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
 // A replacement template, parsed once per Replace call.
 struct TemplatePart {
   enum Kind { kLiteral, kGroup, kMatch, kBefore, kAfter } kind;
@@ -111,12 +114,15 @@ std::vector<TemplatePart> ParseTemplate(std::u16string_view t, int group_count) 
 // A compiled pattern with the options that shape its compilation.
 class Program {
  public:
-  static std::shared_ptr<const Program> Compile(std::u16string_view pattern, bool ignore_case,
-                                                bool multiline, std::optional<RegexError>& error) {
+  static std::shared_ptr<const Program> Compile(std::u16string_view pattern, RegexOptions options,
+                                                std::optional<RegexError>& error) {
     uint32_t flags = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
                      PCRE2_DOLLAR_ENDONLY;
-    if (ignore_case) flags |= PCRE2_CASELESS;
-    if (multiline) flags |= PCRE2_MULTILINE;
+    if (options.ignore_case) flags |= PCRE2_CASELESS;
+    if (options.multiline) flags |= PCRE2_MULTILINE;
+    // The lone surrogates that stand for bytes that are no character are not
+    // UTF-16; in UTF mode they are let in and match nothing.
+    if (options.whole_characters) flags |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
     pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
     pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_BAD_ESCAPE_IS_LITERAL);
@@ -129,7 +135,7 @@ class Program {
       return nullptr;
     }
     pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs it
-    return std::shared_ptr<const Program>(new Program(compiled));
+    return std::shared_ptr<const Program>(new Program(compiled, options.whole_characters));
   }
 
   ~Program() { pcre2_code_free(code_); }
@@ -183,9 +189,12 @@ class Program {
       start = ov[1];
       if (ov[1] == ov[0]) {
         // An empty match moves the search one unit on, or past a whole CR LF,
-        // so that "$" does not match again between its CR and its LF.
-        const bool crlf = start + 1 < subject.size() && subject[start] == u'\r' && subject[start + 1] == u'\n';
-        start += crlf ? 2 : 1;
+        // so that "$" does not match again between its CR and its LF; in UTF
+        // mode past a whole surrogate pair, where a search may not start.
+        const bool pair = start + 1 < subject.size() &&
+                          ((subject[start] == u'\r' && subject[start + 1] == u'\n') ||
+                           (utf_ && IsHighSurrogate(subject[start]) && IsLowSurrogate(subject[start + 1])));
+        start += pair ? 2 : 1;
       }
     }
     pcre2_match_data_free(data);
@@ -193,7 +202,7 @@ class Program {
   }
 
  private:
-  explicit Program(pcre2_code* code) : code_(code) { LearnPrefilter(); }
+  Program(pcre2_code* code, bool utf) : code_(code), utf_(utf) { LearnPrefilter(); }
 
   // What every match needs, from what the engine found out at compilation:
   // its first code unit or the set of units it may start with, and the last
@@ -239,6 +248,7 @@ class Program {
     char other_case;  // the letter in its other case, or NUL
   };
   pcre2_code* code_;
+  bool utf_;
   std::vector<Requirement> required_;  // each must be in the subject, in one case or the other
   std::bitset<128> first_bytes_;       // ASCII bytes a match may start with; none: no such set
 };
@@ -286,14 +296,17 @@ std::string RegexWrapper::EscapePattern(std::string_view text) {
 }
 
 bool RegexWrapper::SetPattern(std::string_view pattern, RegexOptions options) {
-  const int bits = (options.ignore_case ? 1 : 0) | (options.multiline ? 2 : 0) | (options.global ? 4 : 0);
+  const int bits = (options.ignore_case ? 1 : 0) | (options.multiline ? 2 : 0) | (options.global ? 4 : 0) |
+                   (options.whole_characters ? 8 : 0);
   if (pattern == pattern_ && bits == option_bits_) return true;
-  const bool recompile = (!pattern.empty() && pattern != pattern_) || (bits & 3) != (option_bits_ & 3);
+  constexpr int kCompiled = 1 | 2 | 8;  // the options the compiled program depends on
+  const bool recompile =
+      (!pattern.empty() && pattern != pattern_) || (bits & kCompiled) != (option_bits_ & kCompiled);
   if (!pattern.empty()) pattern_ = pattern;
   option_bits_ = bits;
   if (recompile && !pattern_.empty()) {
     error_.reset();
-    program_ = Program::Compile(Gb18030ToUtf16(pattern_), options.ignore_case, options.multiline, error_);
+    program_ = Program::Compile(Gb18030ToUtf16(pattern_), options, error_);
   }
   return true;
 }
@@ -306,9 +319,6 @@ Utf16Crossing& SubjectCrossing() {
   thread_local Utf16Crossing crossing;
   return crossing;
 }
-
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // A replacement built in the internal text piece by piece: stretches of the
 // subject as its own bytes where they begin and end on character boundaries,

@@ -20,6 +20,13 @@ struct RegexOptions {
   bool ignore_case = true;
   bool multiline = true;
   bool global = true;
+  // Characters beyond the BMP are one character to ".", "[^…]" and the
+  // like, instead of two UTF-16 units that a match can part; bytes of the
+  // subject that form no character then match nothing. For patterns a user
+  // writes, so that no pattern of theirs tears such a character in two. The
+  // system's own patterns keep the unit-wise reading, where every byte is
+  // something a class can match.
+  bool whole_characters = false;
 };
 
 struct RegexError {

@@ -90,6 +90,7 @@ std::string ReplaceThroughUtf16(std::string_view pattern, RegexOptions options, 
   uint32_t flags = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY;
   if (options.ignore_case) flags |= PCRE2_CASELESS;
   if (options.multiline) flags |= PCRE2_MULTILINE;
+  if (options.whole_characters) flags |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
   pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
   pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
   int code = 0;
@@ -97,6 +98,9 @@ std::string ReplaceThroughUtf16(std::string_view pattern, RegexOptions options, 
   pcre2_code* re = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(p.data()), p.size(), flags, &code, &offset, cc);
   pcre2_compile_context_free(cc);
   if (!re) return "<no pattern>";
+  // As the wrapper runs it: the compiled form and the interpreter differ on
+  // an empty match just before bytes that are no character, in UTF mode.
+  pcre2_jit_compile(re, PCRE2_JIT_COMPLETE);
   uint32_t groups = 0;
   pcre2_pattern_info(re, PCRE2_INFO_CAPTURECOUNT, &groups);
   pcre2_match_data* data = pcre2_match_data_create_from_pattern(re, nullptr);
@@ -127,7 +131,12 @@ std::string ReplaceThroughUtf16(std::string_view pattern, RegexOptions options, 
     copied = ov[1];
     if (!options.global) break;
     start = ov[1];
-    if (ov[1] == ov[0]) start += start + 1 < s.size() && s[start] == u'\r' && s[start + 1] == u'\n' ? 2 : 1;
+    if (ov[1] == ov[0]) {
+      const bool crlf = start + 1 < s.size() && s[start] == u'\r' && s[start + 1] == u'\n';
+      const bool pair = options.whole_characters && start + 1 < s.size() && s[start] >= 0xD800 &&
+                        s[start] <= 0xDBFF && s[start + 1] >= 0xDC00 && s[start + 1] <= 0xDFFF;
+      start += crlf || pair ? 2 : 1;
+    }
   }
   out += s.substr(copied);
   pcre2_match_data_free(data);
@@ -147,7 +156,8 @@ TEST(RegexWrapperTest, ReplaceGivesWhatTheWholeResultCrossedBackGives) {
   std::mt19937 random(11);
   std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
   for (const char* pattern : patterns) {
-    for (const RegexOptions options : {RegexOptions{}, RegexOptions{.global = false}}) {
+    for (const RegexOptions options :
+         {RegexOptions{}, RegexOptions{.global = false}, RegexOptions{.whole_characters = true}}) {
       RegexWrapper r;
       r.SetPattern(G(pattern), options);
       for (int n = 0; n < 60; ++n) {
@@ -160,6 +170,31 @@ TEST(RegexWrapperTest, ReplaceGivesWhatTheWholeResultCrossedBackGives) {
       }
     }
   }
+}
+
+TEST(RegexWrapperTest, WholeCharactersKeepCharactersBeyondTheBmpWhole) {
+  const std::string stray = "\x80";  // no character: matches nothing, stays as it is
+  const ReplaceCase cases[] = {
+      {"each character on its own", "(.)", {}, "张𠀀三", "$1 ", "张 𠀀 三 "},
+      {"a negated class", "[^a]", {}, "a𠀀a", "<$&>", "a<𠀀>a"},
+      {"an empty match steps over the whole pair", "x*", {}, "𠀀", "-", "-𠀀-"},
+      {"ignore case beyond ASCII", "α", {}, "ΑΒ", "a", "aΒ"},
+      {"a pattern written with a \\u escape", "\\u4e2d", {}, "中文", "z", "z文"},
+  };
+  for (const ReplaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegexOptions options = c.options;
+    options.whole_characters = true;
+    RegexWrapper r;
+    r.SetPattern(G(c.pattern), options);
+    EXPECT_EQ(U(r.Replace(G(c.subject), G(c.replacement))), c.expected);
+  }
+  RegexWrapper dot;
+  dot.SetPattern(".", {.whole_characters = true});
+  EXPECT_EQ(dot.Replace(G("a") + stray + G("𠀀"), "."), "." + stray + ".");
+  // The unit-wise reading stays for the system's own patterns.
+  dot.SetPattern(".", {});
+  EXPECT_EQ(dot.Execute(G("𠀀")), 2);
 }
 
 TEST(RegexWrapperTest, MatchTextIsTheMatchCrossedBack) {

@@ -7,7 +7,9 @@ namespace paiban::engine::text_replacement {
 void Prepare(FunctionItem& item) {
   TextReplacementBlock& b = item.replace;
   // The whole of `find` is one pattern; it is not split at the separator.
-  if (b.use_regex) b.regex.SetPattern(b.find, {.ignore_case = b.ignore_case, .global = b.global});
+  if (b.use_regex) {
+    b.regex.SetPattern(b.find, {.ignore_case = b.ignore_case, .global = b.global, .whole_characters = true});
+  }
 }
 
 std::string Apply(FunctionItem& item, std::string text, KindContext&) {

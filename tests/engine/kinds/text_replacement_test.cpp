@@ -58,6 +58,7 @@ TEST(TextReplacementTest, ListAndPatternModes) {
       {"caret per line", Pattern("^", "　　"), "a\r\nb", "　　a\r\n　　b"},
       {"case-sensitive pattern", Pattern("a", "x", true, false), "aA", "xA"},
       {"bad pattern leaves the text", Pattern("[", "x"), "a[b", "a[b"},
+      {"a user's pattern never parts a character beyond the BMP", Pattern("(.)", "$1 "), "张𠀀三", "张 𠀀 三 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
