@@ -122,11 +122,13 @@ std::string TagProtector::RestoreTags(std::string_view text) const {
   if (hidden_.empty() || placeholder_.empty()) return std::string(text);
   // Every place the placeholder starts, overlapping ones included: a
   // placeholder that begins as it ends ("【】…【】") can start inside the
-  // text just before a real one.
+  // text just before a real one. Looked for byte by byte, as the tags were
+  // hidden: a stray lead byte before a tag must not take the placeholder's
+  // first byte for its second and hide the placeholder from a search by
+  // characters.
   std::vector<size_t> starts;
-  for (size_t from = 0; auto at = FindText(text, placeholder_, Case::Sensitive, from);) {
-    starts.push_back(*at);
-    from = NextChar(text, *at);
+  for (size_t at = text.find(placeholder_); at != std::string_view::npos; at = text.find(placeholder_, at + 1)) {
+    starts.push_back(at);
   }
   // From the end backwards, each tag takes the last placeholder that ends
   // before the one the previous tag took.

@@ -63,6 +63,19 @@ TEST(TagProtectorTest, PlaceholdersOfDoubleByteCharactersAreFoundWhole) {
   EXPECT_EQ(U(p.RestoreTags(hidden)), "a<b>中<i>");
 }
 
+TEST(TagProtectorTest, AStrayLeadByteBeforeATagDoesNotSwallowItsPlaceholder) {
+  // Text cut in the middle of a character just before a tag, as scraped
+  // pages often are: the lone lead byte and the placeholder's first byte look
+  // like one character.
+  for (const std::string& placeholder : {G("【】【柘沐】【】"), G("tag标签占位符tag"), std::string("#")}) {
+    SCOPED_TRACE(U(placeholder));
+    TagProtector p;
+    const std::string text = G("<p class=\"a\">今天") + "\xBA" + "<br>xyz" + "\xD6" + "</p>";
+    const std::string hidden = p.HideTags(text, placeholder, TagFate::Keep);
+    EXPECT_EQ(p.RestoreTags(hidden), text);
+  }
+}
+
 TEST(TagProtectorTest, TakingTheTextOverGivesWhatTheCopyingWayGives) {
   // Brackets in every arrangement, the default placeholder's bytes, and the
   // placeholders of the kinds.
