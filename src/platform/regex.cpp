@@ -3,7 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <bitset>
+#include <cstdint>
 
 #include "platform/gb18030.h"
 #include "platform/text_buffer.h"
@@ -12,8 +14,16 @@ namespace paiban::platform {
 namespace {
 
 // Enough for a lazy scan across a large file, small enough that a pattern that
-// backtracks exponentially gives up within about a second.
+// backtracks exponentially gives up within about a second. A lazy scan takes
+// about one step per unit, so a longer subject earns a limit in proportion:
+// an element that spans a 64 MB file is still removed, and a pattern that
+// backtracks still gives up in time linear in the text.
 constexpr uint32_t kMatchLimit = 50'000'000;
+constexpr uint64_t kStepsPerUnit = 4;
+
+uint32_t MatchLimitFor(size_t units) {
+  return static_cast<uint32_t>(std::clamp<uint64_t>(units * kStepsPerUnit, kMatchLimit, UINT32_MAX));
+}
 constexpr size_t kJitStackMax = 8 * 1024 * 1024;
 
 std::string ErrorText(int code) {
@@ -174,6 +184,7 @@ class Program {
   int ForEachMatch(std::u16string_view subject, bool global, OnMatch on_match) const {
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(code_, nullptr);
     pcre2_match_context* context = ThreadMatchContext();
+    pcre2_set_match_limit(context, MatchLimitFor(subject.size()));
     size_t start = 0;
     int status = 0;
     while (start <= subject.size()) {
