@@ -55,13 +55,12 @@ void AddPiece(std::string& pattern, std::string_view piece) {
   pattern.append(piece);
 }
 
+// Counted byte by byte, as the tag protector finds its placeholders: a marker
+// after a stray lead byte counts, and so does its loss when a deletion takes
+// that byte and the marker's first together.
 size_t CountExact(std::string_view text, std::string_view part) {
   size_t count = 0;
-  size_t from = 0;
-  while (const std::optional<size_t> at = FindText(text, part, Case::Sensitive, from)) {
-    ++count;
-    from = *at + part.size();
-  }
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
   return count;
 }
 

@@ -160,6 +160,12 @@ TEST(CharDeletionTest, TagsSurviveWhenADeletionReachesIntoTheirMarker) {
       EXPECT_EQ(U(Delete(c.options, G(c.text))), c.expected);
     }
   }
+  // A stray lead byte before a tag and the letter marker's first byte read as
+  // one character, which the deletion takes with the marker's first letter.
+  for (int seed = 0; seed < 5; ++seed) {
+    platform::SeedRandom(seed);
+    EXPECT_EQ(U(Delete({.hanzi = true, .others = true}, G("中") + "\xBA" + "<br>x")), "<br>x");
+  }
 }
 
 TEST(CharDeletionTest, TheMarkerIsWhatTheChosenClassesLeaveAlone) {
