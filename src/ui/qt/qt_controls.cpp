@@ -47,24 +47,33 @@ class MouseRelay final : public QObject {
   Handler handler_;
 };
 
-// Remembers which entry of a list was current when a mouse button went down
-// on it, so that a click can tell whether it changed the current entry.
-class CurrentRowAtPress final : public QObject {
+// Remembers, when a mouse button goes down on a list, which entry was current
+// and the check mark of the entry under the pointer, so that a click can tell
+// whether it changed the current entry or only a check mark.
+class ListStateAtPress final : public QObject {
  public:
-  explicit CurrentRowAtPress(QListWidget* list) : QObject(list), list_(list) {
+  explicit ListStateAtPress(QListWidget* list) : QObject(list), list_(list) {
     list->viewport()->installEventFilter(this);
   }
-  int row() const { return row_; }
+  // True when a click on `item` neither made it current nor changed its mark.
+  bool SameEntryClicked(const QListWidgetItem* item) const {
+    return list_->row(item) == current_row_ && item->checkState() == mark_;
+  }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) row_ = list_->currentRow();
+    if (event->type() == QEvent::MouseButtonPress) {
+      current_row_ = list_->currentRow();
+      const QListWidgetItem* pressed = list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      mark_ = pressed ? pressed->checkState() : Qt::Unchecked;
+    }
     return false;
   }
 
  private:
   QListWidget* list_;
-  int row_ = -1;
+  int current_row_ = -1;
+  Qt::CheckState mark_ = Qt::Unchecked;
 };
 
 namespace {
@@ -164,10 +173,11 @@ void QtControls::Wire(Control& control) {
                      [this, name](int) { Raise([&](WindowEvents& e) { e.OnEntrySelected(name); }); });
     // A click on the entry that is already current selects it too: after
     // start-up the remembered entry is current without being shown, and a
-    // click on it is how the user brings it onto its page.
-    auto* at_press = new CurrentRowAtPress(list);
-    QObject::connect(list, &QListWidget::itemClicked, [this, name, list, at_press](QListWidgetItem* item) {
-      if (list->row(item) == at_press->row()) Raise([&](WindowEvents& e) { e.OnEntrySelected(name); });
+    // click on it is how the user brings it onto its page. A click on its
+    // check mark only changes the mark.
+    auto* at_press = new ListStateAtPress(list);
+    QObject::connect(list, &QListWidget::itemClicked, [this, name, at_press](QListWidgetItem* item) {
+      if (at_press->SameEntryClicked(item)) Raise([&](WindowEvents& e) { e.OnEntrySelected(name); });
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, [this, name](QListWidgetItem*) {
       Raise([&](WindowEvents& e) { e.OnEntryDoubleClicked(name); });

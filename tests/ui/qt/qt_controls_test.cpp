@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 
@@ -206,6 +208,26 @@ TEST_F(QtControlsTest, SettersRaiseNoEventsAndTheUsersActionsDo) {
   };
   EXPECT_EQ(recorder_.events, expected);
   EXPECT_TRUE(w_.Ticked("选择框启用功能组")) << "the click ticked it again";
+}
+
+TEST_F(QtControlsTest, AClickOnTheCurrentEntrySelectsItAgainAndOneOnItsMarkDoesNot) {
+  Show();
+  w_.AddEntry("列表框", G("网页处理"));
+  w_.AddEntry("列表框", G("插入"));
+  w_.SetCurrentIndex("列表框", 0);
+  auto* list = qobject_cast<QListWidget*>(W("列表框"));
+  const QRect entry = list->visualItemRect(list->item(0));
+  QStyleOptionViewItem option;
+  option.initFrom(list->viewport());
+  option.rect = entry;
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QPoint mark = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(entry.right() - 4, entry.center().y()));
+  EXPECT_EQ(recorder_.events, std::vector<std::string>{"Selected:列表框"});
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, mark);
+  EXPECT_TRUE(w_.EntryChecked("列表框", 0)) << "the click was on the mark";
+  EXPECT_EQ(recorder_.events, std::vector<std::string>{"Selected:列表框"});
 }
 
 TEST_F(QtControlsTest, RadioGroupsExcludeEachOtherAndTheLogicMayLeaveOneEmpty) {
