@@ -59,6 +59,12 @@ pcre2_match_context* ThreadMatchContext() {
 
 PCRE2_SPTR Units(std::u16string_view s) { return reinterpret_cast<PCRE2_SPTR>(s.data()); }
 
+// A positive answer makes the engine fail at the callout and backtrack.
+int AskGate(pcre2_callout_block* block, void* gate) {
+  const std::u16string_view subject(reinterpret_cast<const char16_t*>(block->subject), block->subject_length);
+  return static_cast<MatchGate*>(gate)->MayGoOn(subject, block->current_position) ? 0 : 1;
+}
+
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -181,10 +187,13 @@ class Program {
   // Calls on_match(ovector, pair count) for each match in text order, stepping
   // as ECMAScript does. Answers 0, or the engine's error code when it gave up.
   template <class OnMatch>
-  int ForEachMatch(std::u16string_view subject, bool global, OnMatch on_match) const {
+  int ForEachMatch(std::u16string_view subject, bool global, MatchGate* gate, OnMatch on_match) const {
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(code_, nullptr);
     pcre2_match_context* context = ThreadMatchContext();
     pcre2_set_match_limit(context, MatchLimitFor(subject.size()));
+    // The context serves every pattern of the thread: the gate is this call's.
+    pcre2_set_callout(context, gate ? AskGate : nullptr, gate);
+    if (gate) gate->Begin();
     size_t start = 0;
     int status = 0;
     while (start <= subject.size()) {
@@ -208,6 +217,7 @@ class Program {
         start += pair ? 2 : 1;
       }
     }
+    pcre2_set_callout(context, nullptr, nullptr);
     pcre2_match_data_free(data);
     return status;
   }
@@ -379,12 +389,12 @@ class ResultBuilder {
 
 // The result as one UTF-16 text crossed back whole: the way for the rare
 // replacement that joins surrogate halves across its pieces.
-std::string ReplaceThroughUtf16(const Program& program, bool global, std::u16string_view s,
+std::string ReplaceThroughUtf16(const Program& program, bool global, MatchGate* gate, std::u16string_view s,
                                 const std::vector<TemplatePart>& parts) {
   std::u16string out;
   out.reserve(s.size());
   size_t copied = 0;
-  program.ForEachMatch(s, global, [&](const size_t* ov, uint32_t pairs) {
+  program.ForEachMatch(s, global, gate, [&](const size_t* ov, uint32_t pairs) {
     out.append(s.substr(copied, ov[0] - copied));
     for (const TemplatePart& p : parts) {
       switch (p.kind) {
@@ -412,7 +422,7 @@ int RegexWrapper::Execute(std::string_view subject) {
   if (!program_ || !program_->MayMatch(subject)) return 0;
   Utf16Crossing& crossing = SubjectCrossing();
   const std::u16string_view units = crossing.Assign(subject);
-  const int status = program_->ForEachMatch(units, option_bits_ & 4, [&](const size_t* ov, uint32_t) {
+  const int status = program_->ForEachMatch(units, option_bits_ & 4, gate_.get(), [&](const size_t* ov, uint32_t) {
     const std::optional<size_t> a = crossing.ByteAt(ov[0]);
     const std::optional<size_t> b = a ? crossing.ByteAt(ov[1]) : std::nullopt;
     if (b) {
@@ -445,7 +455,7 @@ std::string RegexWrapper::Replace(std::string_view subject, std::string_view rep
   ResultBuilder out(subject, crossing, s);
   size_t copied = 0;
   int count = 0;
-  const int status = program_->ForEachMatch(s, option_bits_ & 4, [&](const size_t* ov, uint32_t pairs) {
+  const int status = program_->ForEachMatch(s, option_bits_ & 4, gate_.get(), [&](const size_t* ov, uint32_t pairs) {
     out.Subject(copied, ov[0]);
     for (size_t i = 0; i < parts.size(); ++i) {
       const TemplatePart& p = parts[i];
@@ -471,7 +481,7 @@ std::string RegexWrapper::Replace(std::string_view subject, std::string_view rep
   if (count == 0) return std::string(subject);
   out.Subject(copied, s.size());
   if (out.exact()) return out.Take();
-  return ReplaceThroughUtf16(*program_, option_bits_ & 4, s, parts);
+  return ReplaceThroughUtf16(*program_, option_bits_ & 4, gate_.get(), s, parts);
 }
 
 bool FilterRegex::Create(std::string_view pattern, RegexOptions options) {

@@ -36,6 +36,19 @@ struct RegexError {
 
 class Program;  // a compiled pattern, shared by copies of a wrapper
 
+// What a pattern asks where it says "(?C1)": whether the match may go on from
+// that unit of the subject (UTF-16, as the engine reads it). It lets the owner
+// of a pattern cut short, in constant time, an attempt it knows must fail,
+// where the engine would find out only by reading far ahead.
+class MatchGate {
+ public:
+  virtual ~MatchGate() = default;
+  // A search through a new subject begins; what was learnt of the last one
+  // no longer holds (the subject's storage may well be the same).
+  virtual void Begin() = 0;
+  virtual bool MayGoOn(std::u16string_view subject, size_t unit) = 0;
+};
+
 // One prepared pattern. Copies share the compiled program; setting a new
 // pattern on a copy never changes the original.
 class RegexWrapper {
@@ -59,6 +72,9 @@ class RegexWrapper {
   bool SetPattern(std::string_view pattern, RegexOptions options = {});
   // The last non-empty pattern set, or the empty text.
   const std::string& GetPattern() const { return pattern_; }
+  // The gate the pattern's "(?C1)" asks; without one the question is skipped.
+  // Copies share it.
+  void SetGate(std::shared_ptr<MatchGate> gate) { gate_ = std::move(gate); }
 
   // Finds the matches in the subject (all of them, or the first when Global is
   // off), keeps them for MatchText, and answers their count.
@@ -75,6 +91,7 @@ class RegexWrapper {
 
  private:
   std::shared_ptr<const Program> program_;
+  std::shared_ptr<MatchGate> gate_;
   std::optional<RegexError> error_;
   std::vector<std::string> matches_;
   std::string pattern_;

@@ -1,7 +1,10 @@
 #include "engine/kinds/char_deletion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "engine/random_text.h"
 #include "engine/text.h"
@@ -33,6 +36,9 @@ constexpr std::string_view kSchemeGuard = R"((?:(?<![a-zA-z])|\G(?![a-zA-Z])|\G(
 // letter or digit or delete that "-" or "." (such matches come only after an
 // e-mail address has failed further back in the same chain).
 constexpr std::string_view kEmailGuard = R"((?:(?<!\w)(?<!\w[-.])|\G(?<![a-zA-Z0-9])(?<![a-zA-Z0-9][-.])))";
+// Where the guard lets an e-mail address start at a word character, the gate
+// (below) is asked next, at "(?C1)"; elsewhere "\w" fails at once anyway.
+constexpr std::string_view kEmailGate = R"((?=\w)(?C1))";
 // A run long enough from a later digit is long enough from its first, and no
 // piece stops between two digits.
 constexpr std::string_view kDigitRunGuard = R"((?<!\d))";
@@ -54,6 +60,62 @@ void AddPiece(std::string& pattern, std::string_view piece) {
   if (!pattern.empty()) pattern += '|';
   pattern.append(piece);
 }
+
+// Whether an e-mail address can start at each unit of a subject, worked out
+// for the whole subject in one pass from its end. The guard cannot tell, in a
+// chain like "a+a+a+…" that never reaches an "@", that every start fails: the
+// engine would read the rest of the chain from each of them. An address
+// starting at a word character is the chain "\w+([-+.]\w+)*" running
+// up to an "@" and a domain "\w+([-.]\w+)*\.\w+([-.]\w+)*" after it; the gate
+// answers exactly that, so the matches are those of the pattern without it.
+class EmailGate final : public platform::MatchGate {
+ public:
+  void Begin() override { learnt_ = false; }
+  bool MayGoOn(std::u16string_view subject, size_t unit) override {
+    if (!learnt_) Learn(subject);
+    return unit < flags_.size() && (flags_[unit] & kStart);
+  }
+
+ private:
+  static constexpr uint8_t kStart = 1;   // an e-mail address starts here
+  static constexpr uint8_t kDomain = 2;  // a domain starts here
+
+  static bool Word(char16_t u) {
+    return u < 0x80 && ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_');
+  }
+
+  void Learn(std::u16string_view s) {
+    learnt_ = true;
+    flags_.clear();
+    if (s.find(u'@') == std::u16string_view::npos) return;  // no address anywhere
+    const size_t n = s.size();
+    flags_.assign(n + 2, 0);
+    uint8_t* const f = flags_.data();
+    for (size_t i = n; i-- > 0;) {
+      if (!Word(s[i])) continue;
+      const char16_t next = i + 1 < n ? s[i + 1] : u'\0';
+      if (Word(next)) {
+        f[i] = f[i + 1];
+        continue;
+      }
+      if (i + 2 >= n || !Word(s[i + 2])) continue;
+      // A word follows after `next`: words joined by single separators.
+      const uint8_t after = f[i + 2];
+      if (next == u'.') {
+        f[i] = kDomain | (after & kStart);
+      } else if (next == u'-') {
+        f[i] = after;
+      } else if (next == u'+') {
+        f[i] = after & kStart;
+      } else if (next == u'@') {
+        f[i] = (after & kDomain) ? kStart : 0;
+      }
+    }
+  }
+
+  bool learnt_ = false;
+  std::vector<uint8_t> flags_;
+};
 
 // Counted byte by byte, as the tag protector finds its placeholders: a marker
 // after a stray lead byte counts, and so does its loss when a deletion takes
@@ -92,7 +154,8 @@ std::string DeletionPattern(const CharDeletionBlock& b) {
   std::string pattern;
   if (b.urls) AddPiece(pattern, WebAddressPiece());
   if (b.emails) {
-    AddPiece(pattern, std::string(kEmailGuard) + R"(\w+([-+.]\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)");
+    AddPiece(pattern, std::string(kEmailGuard) + std::string(kEmailGate) +
+                          R"(\w+([-+.]\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)");
   }
   if (b.digit_runs && !b.digits) {
     // A run of at least one digit is the shortest run there is; a length of 0
@@ -113,6 +176,7 @@ void Prepare(FunctionItem& item) {
   const std::string pattern = DeletionPattern(b);
   b.deletion_regex = platform::RegexWrapper();
   if (!pattern.empty()) b.deletion_regex.SetPattern(pattern);
+  if (b.emails) b.deletion_regex.SetGate(std::make_shared<EmailGate>());
   if (b.links) b.link_regex.SetPattern("<a[^<>]+?>|</a>");
 
   // A marker the chosen classes normally leave alone. With all four classes

@@ -254,7 +254,7 @@ std::string PlainPattern(const CharDeletionBlock& b) {
 TEST(CharDeletionTest, TheGuardedPatternDeletesExactlyWhatThePlainOneDoes) {
   const char* pieces[] = {"a",  "b",    "w",   "h",       "W",     "Z",     "1",  "0",  "_",  "`",
                           "^",  "@",    ".",   ":",       "/",     "-",     "+",  " ",  "\"", "中",
-                          "，", "www.", "://", "http://", "a@b.c", "x@y.z", ".b", "-a", "+c"};
+                          "，", "www.", "://", "http://", "a@b.c", "x@y.z", ".b", "-a", "+c", "@x.", "y+"};
   const int piece_count = sizeof pieces / sizeof pieces[0];
   platform::SeedRandom(2718);
   for (int classes = 1; classes < 128; ++classes) {
@@ -266,8 +266,12 @@ TEST(CharDeletionTest, TheGuardedPatternDeletesExactlyWhatThePlainOneDoes) {
                                        .digits = (classes & 16) != 0,
                                        .hanzi = (classes & 32) != 0,
                                        .others = (classes & 64) != 0});
-    platform::RegexWrapper guarded, plain;
-    guarded.SetPattern(G(DeletionPattern(b)));
+    // The kind's own pattern, with its guards and its gate.
+    FunctionItem item;
+    item.deletion = b;
+    Prepare(item);
+    platform::RegexWrapper& guarded = item.deletion.deletion_regex;
+    platform::RegexWrapper plain;
     plain.SetPattern(G(PlainPattern(b)));
     for (int trial = 0; trial < 150; ++trial) {
       std::string text;
@@ -283,11 +287,16 @@ TEST(CharDeletionTest, ALongRunOfLettersIsReadOnce) {
   // e-mail classes must not read the rest of the run again at each one. A run
   // of a million letters finishes at once rather than in hours.
   const std::string run(1'000'000, 'a');
-  const std::string chain = [] {
+  auto repeat = [](std::string_view piece, int times) {
     std::string s;
-    for (int i = 0; i < 20'000; ++i) s += "a.b-";
+    for (int i = 0; i < times; ++i) s += piece;
     return s;
-  }();
+  };
+  const std::string chain = repeat("a.b-", 20'000);
+  // Chains that look like the start of an e-mail address but reach no "@",
+  // or an "@" without a domain after it.
+  const std::string plus_chain = repeat("a+", 200'000);
+  const std::string plus_chain_at = repeat("a+b", 100'000) + "@x";
   const Classes all{.urls = true,
                     .emails = true,
                     .digit_runs = true,
@@ -297,6 +306,10 @@ TEST(CharDeletionTest, ALongRunOfLettersIsReadOnce) {
                     .others = true};
   EXPECT_EQ(Delete(all, run), "");
   EXPECT_EQ(Delete(all, chain), "");
+  EXPECT_EQ(Delete(all, plus_chain), "");
+  EXPECT_EQ(Delete(all, plus_chain_at), "");
+  EXPECT_EQ(Delete({.emails = true, .others = true}, plus_chain), repeat("a", 200'000));
+  EXPECT_EQ(Delete({.emails = true, .others = true}, repeat("a+", 100'000) + "b@x.cn"), "");
 }
 
 }  // namespace
