@@ -130,6 +130,8 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
       break;
     }
   }
+  std::error_code error;
+  summary.folder_exists = folder_made ? *folder_made : fs::is_directory(summary.output_folder, error);
   summary.elapsed_ms = platform::MillisecondsNow() - start;
   return summary;
 }
@@ -149,9 +151,12 @@ std::string SummaryText(const BatchSummary& summary, SummaryFor where) {
   static const std::string kItemOpen = platform::Gb(" 项功能（");
   static const std::string kPatternFailed = platform::Gb("）的正则表达式无法使用，已跳过：");
 
-  std::string text = kDone + Number(summary.processed) + kTook + ElapsedTimeText(summary.elapsed_ms) + kStoredIn +
-                     platform::Utf8ToGb18030((summary.output_folder / "").string());
-  if (where == SummaryFor::Window) text += kOpen;
+  std::string text = kDone + Number(summary.processed) + kTook + ElapsedTimeText(summary.elapsed_ms);
+  // No result went anywhere when every file failed: no folder to tell of.
+  if (summary.folder_exists) {
+    text += kStoredIn + platform::Utf8ToGb18030((summary.output_folder / "").string());
+    if (where == SummaryFor::Window) text += kOpen;
+  }
   if (!summary.failures.empty()) {
     constexpr size_t kShown = 5;
     text += "\r\n\r\n" + Number(summary.failures.size()) + kFailed;

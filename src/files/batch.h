@@ -35,6 +35,7 @@ struct BatchSummary {
   bool stopped = false;
   int64_t elapsed_ms = 0;
   std::filesystem::path output_folder;
+  bool folder_exists = false;  // there to be opened: a result went in, or an earlier run made it
   std::vector<FileFailure> failures;
   size_t references = 0;  // characters written as "&#NNNNN;" into Big5 files
   std::vector<engine::PatternProblem> problems;  // found while the files ran

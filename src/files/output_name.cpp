@@ -90,9 +90,15 @@ std::filesystem::path FitFileName(const std::filesystem::path& name, std::string
   }
   const size_t room = kMostNameBytes - std::min(kMostNameBytes, suffix.size() + extension.size());
   if (stem.size() > room) {
-    // Back off over UTF-8 continuation bytes so that no character is cut.
+    // A cut inside a UTF-8 sequence moves back to its lead byte, so that no
+    // character is parted; a name that is no UTF-8 is cut where it must be.
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(stem[i]); };
     size_t keep = room;
-    while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    size_t lead = keep;
+    while (lead > 0 && keep - lead < 3 && (byte(lead) & 0xC0) == 0x80) --lead;
+    const unsigned char b = byte(lead);
+    const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (lead < keep && lead + length > keep) keep = lead;
     stem.resize(keep);
   }
   return stem.append(suffix).append(extension);

@@ -68,6 +68,43 @@ int AskGate(pcre2_callout_block* block, void* gate) {
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+// Every surrogate of the text stands in a pair.
+bool WellFormed(std::u16string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(s[i]) || IsLowSurrogate(s[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int HexDigit(char16_t u) {
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
+// Whether the pattern holds an escape "\uXXXX" of a surrogate (D800..DFFF).
+bool NamesSurrogates(std::u16string_view pattern) {
+  for (size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] != u'\\') continue;
+    ++i;  // the escaped character; "\\u" is a backslash, then "u"
+    if (pattern[i] != u'u' || i + 4 >= pattern.size()) continue;
+    uint32_t value = 0;
+    bool hex = true;
+    for (size_t k = 1; k <= 4 && hex; ++k) {
+      const int digit = HexDigit(pattern[i + k]);
+      hex = digit >= 0;
+      value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    if (hex && value >= 0xD800 && value <= 0xDFFF) return true;
+  }
+  return false;
+}
+
 // A replacement template, parsed once per Replace call.
 struct TemplatePart {
   enum Kind { kLiteral, kGroup, kMatch, kBefore, kAfter } kind;
@@ -136,9 +173,16 @@ class Program {
                      PCRE2_DOLLAR_ENDONLY;
     if (options.ignore_case) flags |= PCRE2_CASELESS;
     if (options.multiline) flags |= PCRE2_MULTILINE;
+    // A pattern that names surrogate halves ("[\uD800-\uDBFF][\uDC00-\uDFFF]"
+    // for any character beyond the BMP) or holds lone ones is written in
+    // UTF-16 units and is read so; UTF mode would take the escapes for text.
+    if (options.whole_characters && (NamesSurrogates(pattern) || !WellFormed(pattern))) {
+      options.whole_characters = false;
+    }
     // The lone surrogates that stand for bytes that are no character are not
-    // UTF-16; in UTF mode they are let in and match nothing.
-    if (options.whole_characters) flags |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    // UTF-16; in UTF mode they are let in and match nothing. "\C", one unit
+    // whatever it is, would part a pair again.
+    if (options.whole_characters) flags |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_NEVER_BACKSLASH_C;
     pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
     pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_BAD_ESCAPE_IS_LITERAL);
@@ -230,15 +274,20 @@ class Program {
   // literal unit it must hold. The engine does not say whether such a unit is
   // matched without regard to case (a "(?i)" in the pattern can make it so),
   // so an ASCII letter is looked for in both cases, and of other characters
-  // only those that have no case at all are used.
+  // only those that have no case at all are used. In UTF mode the engine folds
+  // case beyond ASCII: "k" and "s" also match the Kelvin sign and the long s,
+  // and Roman numerals and circled letters have cases, so only Chinese
+  // characters are used among the others.
   void LearnPrefilter() {
     auto require = [&](uint32_t unit) {
       if (unit < 0x80) {
         const char c = static_cast<char>(unit);
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (utf_ && letter && ((c | 0x20) == 'k' || (c | 0x20) == 's')) return;
         required_.push_back({std::string(1, c), letter ? static_cast<char>(c ^ 0x20) : '\0'});
-      } else if ((unit >= 0x2000 && unit <= 0x2BFF) || (unit >= 0x3000 && unit <= 0x9FFF) ||
-                 (unit >= 0xF900 && unit <= 0xFAFF)) {
+      } else if (utf_ ? unit >= 0x3400 && unit <= 0x9FFF
+                      : (unit >= 0x2000 && unit <= 0x2BFF) || (unit >= 0x3000 && unit <= 0x9FFF) ||
+                            (unit >= 0xF900 && unit <= 0xFAFF)) {
         required_.push_back({Utf16ToGb18030(std::u16string(1, static_cast<char16_t>(unit))), '\0'});
       }
     };

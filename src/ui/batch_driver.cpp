@@ -229,8 +229,8 @@ void BatchDriver::RunBatch(const std::vector<fs::path>& files) {
       files, runner, {controls_.CurrentIndex("组合框输出编码"), controls_.Ticked("选择框随机一句改名")}, host);
 
   controls_.SetText("分组框3", group_caption);
-  const Answer open = controls_.ShowMessage(
-      {Text().info_title, files::SummaryText(summary, files::SummaryFor::Window), Buttons::YesNo, Icon::None});
+  const Answer open = controls_.ShowMessage({Text().info_title, files::SummaryText(summary, files::SummaryFor::Window),
+                                             summary.folder_exists ? Buttons::YesNo : Buttons::Ok, Icon::None});
   if (open == Answer::Yes) controls_.OpenFolder(summary.output_folder);
   controls_.SetVisible("透明标签", false);
   controls_.SetVisible("进度条", false);

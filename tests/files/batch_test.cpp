@@ -224,6 +224,11 @@ TEST(BatchTest, InputsThatCannotBeReadLeaveNoOutputFolder) {
   EXPECT_EQ(s.failures[1].error, std::errc::no_such_file_or_directory);
   EXPECT_FALSE(fs::exists(dir.path() / "typo"));
   EXPECT_FALSE(fs::exists(dir.path() / "处理结果"));
+  // Nor a folder to tell of, or to offer to open.
+  EXPECT_FALSE(s.folder_exists);
+  const std::string summary = U(SummaryText(s, SummaryFor::Window));
+  EXPECT_EQ(summary.find("处理结果被存放在"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("请问是否打开这个目录"), std::string::npos) << summary;
 }
 
 TEST(BatchTest, ASecondRunReplacesTheFirstRunsResults) {

@@ -82,6 +82,9 @@ TEST(FitFileNameTest, ANameLongerThanLinuxAllowsLosesTheEndOfItsStem) {
       {"cut at a character boundary", repeat("中", 100) + ".htm", "", repeat("中", 83) + ".htm"},
       {"room made for the suffix", repeat("中", 100) + ".htm", " (12)", repeat("中", 82) + " (12).htm"},
       {"an absurd extension is cut with the rest", "a." + repeat("x", 300), "", "a." + repeat("x", 253)},
+      // GBK bytes are no UTF-8: runs of 0x80..0xBF are no continuations.
+      {"a name that is no UTF-8 keeps its stem", repeat("\xB0\xA1", 127) + ".txt", " (2)",
+       repeat("\xB0\xA1", 123) + "\xB0 (2).txt"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

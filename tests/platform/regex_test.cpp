@@ -180,6 +180,12 @@ TEST(RegexWrapperTest, WholeCharactersKeepCharactersBeyondTheBmpWhole) {
       {"an empty match steps over the whole pair", "x*", {}, "𠀀", "-", "-𠀀-"},
       {"ignore case beyond ASCII", "α", {}, "ΑΒ", "a", "aΒ"},
       {"a pattern written with a \\u escape", "\\u4e2d", {}, "中文", "z", "z文"},
+      // Surrogate halves named by escapes: the pattern is read in units.
+      {"halves named by escapes", "[\\uD800-\\uDBFF][\\uDC00-\\uDFFF]", {}, "Version 2024 ok 😀 done", "",
+       "Version 2024 ok  done"},
+      // Case beyond ASCII is found whatever else the text holds.
+      {"a Roman numeral in the other case", "Ⅰ", {}, "ⅰ", "x", "x"},
+      {"k and the Kelvin sign", "k", {}, "\u212A", "x", "x"},
   };
   for (const ReplaceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +195,10 @@ TEST(RegexWrapperTest, WholeCharactersKeepCharactersBeyondTheBmpWhole) {
     r.SetPattern(G(c.pattern), options);
     EXPECT_EQ(U(r.Replace(G(c.subject), G(c.replacement))), c.expected);
   }
+  // "\C", one unit whatever it is, is not let part a pair either.
+  RegexWrapper one_unit;
+  one_unit.SetPattern("\\C", {.whole_characters = true});
+  EXPECT_NE(U(one_unit.Replace(G("a𠀀b"), "<$&>")).find("𠀀"), std::string::npos);
   RegexWrapper dot;
   dot.SetPattern(".", {.whole_characters = true});
   EXPECT_EQ(dot.Replace(G("a") + stray + G("𠀀"), "."), "." + stray + ".");
