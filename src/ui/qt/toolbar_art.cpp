@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <algorithm>
+#include <array>
 
 namespace paiban::ui::qt {
 namespace {
@@ -122,29 +123,28 @@ void DrawHomePage(QPainter& p) {
   p.drawLine(QPointF(28, 31.5), QPointF(35, 31.5));
 }
 
+// A rounded speech bubble whose tail runs from `tail[0]` to its tip
+// `tail[1]` and back into the bubble at `tail[2]`.
+void DrawBubble(QPainter& p, const QRectF& body, qreal radius, const std::array<QPointF, 3>& tail,
+                const QColor& outline, const QLinearGradient& fill) {
+  QPainterPath bubble;
+  bubble.addRoundedRect(body, radius, radius);
+  QPainterPath pointer;
+  pointer.moveTo(tail[0]);
+  pointer.lineTo(tail[1]);
+  pointer.lineTo(tail[2]);
+  pointer.closeSubpath();
+  p.setPen(Outline(outline));
+  p.setBrush(fill);
+  p.drawPath(bubble.united(pointer));
+}
+
 // Two speech bubbles: a word with the makers.
 void DrawContact(QPainter& p) {
-  QPainterPath back;
-  back.addRoundedRect(QRectF(17, 5, 27, 20), 8, 8);
-  QPainterPath back_tail;
-  back_tail.moveTo(36, 23);
-  back_tail.lineTo(41, 30);
-  back_tail.lineTo(30, 24);
-  back_tail.closeSubpath();
-  p.setPen(Outline(QColor(0x2e, 0x8b, 0x3e)));
-  p.setBrush(Vertical(5, 30, QColor(0x7f, 0xd6, 0x7f), QColor(0x3f, 0xa8, 0x4e)));
-  p.drawPath(back.united(back_tail));
-
-  QPainterPath front;
-  front.addRoundedRect(QRectF(4, 15, 31, 22), 9, 9);
-  QPainterPath front_tail;
-  front_tail.moveTo(10, 35);
-  front_tail.lineTo(8, 44);
-  front_tail.lineTo(18, 36);
-  front_tail.closeSubpath();
-  p.setPen(Outline(QColor(0x1c, 0x5f, 0xa8)));
-  p.setBrush(Vertical(15, 44, QColor(0x5d, 0xa8, 0xf0), QColor(0x2a, 0x74, 0xc8)));
-  p.drawPath(front.united(front_tail));
+  DrawBubble(p, QRectF(17, 5, 27, 20), 8, {QPointF(36, 23), QPointF(41, 30), QPointF(30, 24)},
+             QColor(0x2e, 0x8b, 0x3e), Vertical(5, 30, QColor(0x7f, 0xd6, 0x7f), QColor(0x3f, 0xa8, 0x4e)));
+  DrawBubble(p, QRectF(4, 15, 31, 22), 9, {QPointF(10, 35), QPointF(8, 44), QPointF(18, 36)},
+             QColor(0x1c, 0x5f, 0xa8), Vertical(15, 44, QColor(0x5d, 0xa8, 0xf0), QColor(0x2a, 0x74, 0xc8)));
 
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::white);
