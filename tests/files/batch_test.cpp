@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "files/reader.h"
 #include "files/writer.h"
 #include "platform/random.h"
@@ -14,10 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileContent;
 using testing::G;
+using testing::PutFile;
 using testing::ScratchDir;
 using testing::U;
-
-using testing::PutFile;
 
 engine::FunctionItem Replacement(std::string_view from, std::string_view to) {
   engine::FunctionItem item;

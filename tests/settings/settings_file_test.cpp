@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "settings/write_lock.h"
 #include "support/test_support.h"
