@@ -64,12 +64,6 @@ std::string KeywordLines(int64_t lines) {
   return text;
 }
 
-struct Context {
-  TagProtector tags;
-  std::function<void()> pump;
-  KindContext kind{tags, pump};
-};
-
 void BM_KeywordInsertion1000(benchmark::State& state) {
   const std::string text = WebText(state.range(0) * kMB);
   FunctionItem item;
@@ -80,11 +74,12 @@ void BM_KeywordInsertion1000(benchmark::State& state) {
   b.different_each = true;
   b.wrap_template = "<b>*</b>";
   b.avoid_words = b.avoid_tags = true;
-  keyword_insertion::Prepare(item);
+  const keyword_insertion::Prepared prepared = *keyword_insertion::Prepare(b);
   platform::SeedRandom(1);
-  Context context;
+  Workspace work;
+  keyword_insertion::Carried carried;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(keyword_insertion::Apply(item, text, context.kind));
+    benchmark::DoNotOptimize(keyword_insertion::Apply(prepared, text, work, carried));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -96,14 +91,15 @@ void BM_KeywordEvery100Characters(benchmark::State& state) {
   KeywordInsertionBlock& b = item.keywords;
   b.in_use = true;
   b.keyword_data = platform::Gb("关键词一\r\n关键词二\r\n关键词三");
-  b.insertion_type = 1;
+  b.insertion_type = engine::InsertionSpread::EverySpacing;
   b.spacing = 100;
-  b.call_order = 2;
+  b.call_order = engine::CallOrder::Sequence;
   b.avoid_words = b.avoid_tags = true;
-  keyword_insertion::Prepare(item);
-  Context context;
+  const keyword_insertion::Prepared prepared = *keyword_insertion::Prepare(b);
+  Workspace work;
+  keyword_insertion::Carried carried;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(keyword_insertion::Apply(item, text, context.kind));
+    benchmark::DoNotOptimize(keyword_insertion::Apply(prepared, text, work, carried));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -116,7 +112,12 @@ void BM_Deduplicate(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Deduplicate)->Arg(62'500)->Arg(250'000)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Deduplicate)
+    ->Arg(62'500)
+    ->Arg(250'000)
+    ->Arg(1'000'000)
+    ->Arg(4'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Shuffle(benchmark::State& state) {
   const std::string text = KeywordLines(state.range(0));
@@ -126,7 +127,12 @@ void BM_Shuffle(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Shuffle)->Arg(62'500)->Arg(250'000)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shuffle)
+    ->Arg(62'500)
+    ->Arg(250'000)
+    ->Arg(1'000'000)
+    ->Arg(4'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 void RunDeletion(benchmark::State& state, bool others) {
   const std::string text = WebText(state.range(0) * kMB);
@@ -136,21 +142,25 @@ void RunDeletion(benchmark::State& state, bool others) {
   b.urls = b.emails = b.digit_runs = b.letters = b.digits = b.hanzi = b.links = true;
   b.others = others;
   b.run_length = 5;
-  char_deletion::Prepare(item);
-  Context context;
+  const char_deletion::Prepared prepared = char_deletion::Prepare(b);
+  Workspace work;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(char_deletion::Apply(item, text, context.kind));
+    benchmark::DoNotOptimize(char_deletion::Apply(prepared, text, work));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
 // Every class and the links: nothing is left.
-void BM_DeleteAllClasses(benchmark::State& state) { RunDeletion(state, true); }
+void BM_DeleteAllClasses(benchmark::State& state) {
+  RunDeletion(state, true);
+}
 BENCHMARK(BM_DeleteAllClasses)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // Every class but the other characters: the tags are hidden behind a marker
 // and come back.
-void BM_DeleteAllButOthers(benchmark::State& state) { RunDeletion(state, false); }
+void BM_DeleteAllButOthers(benchmark::State& state) {
+  RunDeletion(state, false);
+}
 BENCHMARK(BM_DeleteAllButOthers)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_RandomFileName(benchmark::State& state) {

@@ -129,24 +129,24 @@ void BlankSpaceIndent(benchmark::State& state) {
   RunItem(state, Item([](FunctionItem& i) {
             engine::BlankSpaceIndentBlock& b = i.layout;
             b.in_use = b.indent = b.full_width_indent = b.trim_blanks = b.blank_lines = b.join_lines = true;
-            b.indent_type = 1;
-            b.blank_type = 2;
-            b.blank_lines_type = 2;
+            b.indent_type = engine::IndentType::TwoSpaces;
+            b.blank_type = engine::BlankPlace::BothEnds;
+            b.blank_lines_type = engine::BlankLines::OneBetweenLines;
           }));
 }
 
 void CaseAndWidth(benchmark::State& state) {
   RunItem(state, Item([](FunctionItem& i) {
             i.convert.in_use = true;
-            i.convert.letter_case = 1;
-            i.convert.width = 1;
+            i.convert.letter_case = engine::LetterCase::ToUpper;
+            i.convert.width = engine::WidthConversion::ToFullWidth;
           }));
 }
 
 void SimplifiedToTraditional(benchmark::State& state) {
   RunItem(state, Item([](FunctionItem& i) {
             i.convert.in_use = true;
-            i.convert.script = 1;
+            i.convert.script = engine::ScriptConversion::ToTraditional;
           }));
 }
 
@@ -162,7 +162,7 @@ void PositionalInsertion(benchmark::State& state) {
   const size_t middle = engine::CharCount(Prose(static_cast<int>(state.range(0)))) / 2;
   RunItem(state, Item([&](FunctionItem& i) {
             i.insert.in_use = true;
-            i.insert.where = 2;
+            i.insert.where = engine::InsertPlace::BeforeCharacter;
             i.insert.position = static_cast<int>(middle);
             i.insert.content = "<hr>";
           }));
@@ -172,7 +172,7 @@ void Punctuation(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(1));
   RunItem(state, Item([&](FunctionItem& i) {
             i.punctuation.in_use = true;
-            i.punctuation.mode = mode;
+            i.punctuation.mode = static_cast<engine::PunctuationMode>(mode);
             i.punctuation.more = "[]-(){}";
           }));
 }

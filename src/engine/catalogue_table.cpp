@@ -8,15 +8,27 @@
 namespace paiban::engine {
 namespace {
 
+// Modes are stored as their numbers. The number is carried over as it is,
+// whether or not it names a mode, so that an unknown one round-trips and each
+// kind treats it as it always has.
 template <auto Block, auto Field>
 ParamValue Get(const FunctionItem& item) {
-  return ParamValue((item.*Block).*Field);
+  const auto& field = (item.*Block).*Field;
+  if constexpr (std::is_enum_v<std::remove_cvref_t<decltype(field)>>) {
+    return ParamValue(static_cast<int>(field));
+  } else {
+    return ParamValue(field);
+  }
 }
 
 template <auto Block, auto Field>
 void Set(FunctionItem& item, const ParamValue& value) {
   using T = std::remove_cvref_t<decltype((item.*Block).*Field)>;
-  if (const T* v = std::get_if<T>(&value)) (item.*Block).*Field = *v;
+  if constexpr (std::is_enum_v<T>) {
+    if (const int* v = std::get_if<int>(&value)) (item.*Block).*Field = static_cast<T>(*v);
+  } else {
+    if (const T* v = std::get_if<T>(&value)) (item.*Block).*Field = *v;
+  }
 }
 
 template <auto Block, auto Field>
@@ -25,11 +37,21 @@ constexpr ParamSpec P(std::string_view key, ParamType type, ScreenSource screen)
 }
 
 using W = ScreenSource::Way;
-constexpr ScreenSource Tick(std::string_view c) { return {W::Tick, c}; }
-constexpr ScreenSource Text(std::string_view c) { return {W::Text, c}; }
-constexpr ScreenSource Number(std::string_view c) { return {W::Number, c}; }
-constexpr ScreenSource Radio(std::span<const RadioChoice> r, int otherwise) { return {W::Radio, {}, r, otherwise}; }
-constexpr ScreenSource Gated(std::string_view check, std::span<const RadioChoice> r) { return {W::GatedRadio, check, r}; }
+constexpr ScreenSource Tick(std::string_view c) {
+  return {W::Tick, c};
+}
+constexpr ScreenSource Text(std::string_view c) {
+  return {W::Text, c};
+}
+constexpr ScreenSource Number(std::string_view c) {
+  return {W::Number, c};
+}
+constexpr ScreenSource Radio(std::span<const RadioChoice> r, int otherwise) {
+  return {W::Radio, {}, r, otherwise};
+}
+constexpr ScreenSource Gated(std::string_view check, std::span<const RadioChoice> r) {
+  return {W::GatedRadio, check, r};
+}
 
 constexpr ParamType B = ParamType::Flag, N = ParamType::Number, T = ParamType::Text, Y = ParamType::Bytes;
 constexpr auto kWeb = &FunctionItem::web;
@@ -64,7 +86,8 @@ const ParamSpec kReplaceParams[] = {
     P<kRep, &TextReplacementBlock::global>("全局匹配", B, Tick("选择框全局匹配")),
 };
 
-constexpr RadioChoice kBlankLineRadios[] = {{"单选框删除空行", 0}, {"单选框插入空行", 1}, {"单选框间隔一行", 2}};
+constexpr RadioChoice kBlankLineRadios[] = {
+    {"单选框删除空行", 0}, {"单选框插入空行", 1}, {"单选框间隔一行", 2}};
 constexpr RadioChoice kBlankRadios[] = {
     {"单选框行首空", 0}, {"单选框行尾空", 1}, {"单选框行首尾空", 2}, {"单选框全部空", 3}};
 constexpr RadioChoice kIndentRadios[] = {
@@ -124,8 +147,7 @@ const ParamSpec kDeletionParams[] = {
 constexpr RadioChoice kSeparatorRadios[] = {{"单选框换行", 0}, {"单选框自己输入", 1}};
 
 const ParamSpec kDedupParams[] = {
-    P<kDed, &DedupShuffleBlock::separator>("数据分割符", T,
-                                            {W::Separator, "编辑框分割符", kSeparatorRadios}),
+    P<kDed, &DedupShuffleBlock::separator>("数据分割符", T, {W::Separator, "编辑框分割符", kSeparatorRadios}),
     P<kDed, &DedupShuffleBlock::dedup>("去重", B, Tick("选择框删除重复数据")),
     P<kDed, &DedupShuffleBlock::shuffle>("打乱", B, Tick("选择框随机打乱数据")),
 };

@@ -25,19 +25,4 @@ std::optional<Kind> FunctionItem::FirstKindInUse() const {
   return std::nullopt;
 }
 
-std::vector<const RegexWrapper*> FunctionItem::Expressions(Kind kind) const {
-  switch (kind) {
-    case Kind::WebCleanup: return {&web.tag_name_regex, &web.element_regex, &web.listed_tag_regex};
-    case Kind::TextReplacement: return {&replace.regex};
-    case Kind::BlankSpaceIndent:
-      return {&layout.blank_line_regex, &layout.blank_regex, &layout.indent_regex, &layout.join_regex};
-    case Kind::LineInsertion: return {&lines.blank_line_regex, &lines.line_regex};
-    case Kind::Punctuation:
-      return {&punctuation.digit_dot_regex, &punctuation.digit_mark_regex, &punctuation.double_quote_regex,
-              &punctuation.single_quote_regex, &punctuation.repeat_regex};
-    case Kind::CharDeletion: return {&deletion.deletion_regex, &deletion.link_regex};
-    default: return {};
-  }
-}
-
 }  // namespace paiban::engine

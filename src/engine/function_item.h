@@ -1,20 +1,19 @@
 #pragma once
 
-// The function item: one step of the pipeline. It carries a display name, an
-// enabled flag and one parameter block for every kind; normally exactly one
-// block is in use, and the runner applies the first block in use in kind order.
-// Fields marked "working" are filled by preparation and never stored.
+// The function item: one step of the pipeline as the catalogue stores it. It
+// carries a display name, an enabled flag and one parameter block for every
+// kind; normally exactly one block is in use, and a run applies the first
+// block in use in kind order. What a run makes of a block (patterns, tokens,
+// pools) lives in the run's prepared stages, never here.
+//
+// Modes are enumerations over the stored numbers. A number that names no mode
+// (a hand-edited file, a later version's choice) is kept as it was read, and
+// each kind treats it as it always has.
 
 #include <optional>
 #include <string>
-#include <vector>
-
-#include "engine/number_pool.h"
-#include "platform/regex.h"
 
 namespace paiban::engine {
-
-using platform::RegexWrapper;
 
 enum class Kind {
   WebCleanup,           // 网页处理
@@ -30,8 +29,8 @@ enum class Kind {
 };
 inline constexpr int kKindCount = 10;
 inline constexpr Kind kAllKinds[kKindCount] = {
-    Kind::WebCleanup,   Kind::TextReplacement, Kind::BlankSpaceIndent, Kind::CharConversion,
-    Kind::LineInsertion, Kind::Punctuation,    Kind::CharDeletion,     Kind::DedupShuffle,
+    Kind::WebCleanup,       Kind::TextReplacement,    Kind::BlankSpaceIndent, Kind::CharConversion,
+    Kind::LineInsertion,    Kind::Punctuation,        Kind::CharDeletion,     Kind::DedupShuffle,
     Kind::KeywordInsertion, Kind::PositionalInsertion};
 
 struct WebCleanupBlock {
@@ -39,52 +38,58 @@ struct WebCleanupBlock {
   bool delete_listed = false;    // delete the listed tags, keep what they enclose
   std::string listed_tags;       // tag names separated by "|"
   bool delete_elements = false;  // delete the listed elements with their content
-  std::string element_tags;      // tag names; preparation puts the element pattern here
+  std::string element_tags;      // tag names
   bool delete_all = false;       // delete every tag
   bool keep_some = false;        // ... but keep those of kept_tags
-  std::string kept_tags;         // tag names; preparation puts the keep-token list here
+  std::string kept_tags;         // tag names
   bool decode_entities = false;
-  std::string placeholders;      // working: one per keep token, "|"-separated
-  RegexWrapper element_regex;    // working
-  std::vector<std::string> element_openings;  // working: "<" and the name of each element, lower case
-  RegexWrapper tag_name_regex;   // working: turns a tag-name list into a pattern
-  RegexWrapper listed_tag_regex; // working
+
+  bool operator==(const WebCleanupBlock&) const = default;
 };
 
 struct TextReplacementBlock {
-  RegexWrapper regex;  // working: compiled from `find` in pattern mode
   bool in_use = false;
   std::string find;          // sources separated by `separator`, or one pattern
   std::string replace_with;  // targets separated by `separator`, or one template
   bool use_regex = false;
   bool ignore_case = false;
-  int max_count = 0;         // per pair in list mode; 0 or less for all
-  bool global = false;       // pattern mode: every match, not only the first
-  std::string separator;     // the empty text means "|"
+  int max_count = 0;      // per pair in list mode; 0 or less for all
+  bool global = false;    // pattern mode: every match, not only the first
+  std::string separator;  // the empty text means "|"
+
+  bool operator==(const TextReplacementBlock&) const = default;
 };
+
+enum class BlankLines : int { Delete = 0, AfterEveryLine = 1, OneBetweenLines = 2 };
+enum class BlankPlace : int { LineStarts = 0, LineEnds = 1, BothEnds = 2, Everywhere = 3 };
+enum class IndentType : int { Tab = 0, TwoSpaces = 1, FourSpaces = 2, Width = 3 };
 
 struct BlankSpaceIndentBlock {
   bool in_use = false;
   bool indent = false;
-  int indent_type = 0;       // 0 tab, 1 two spaces, 2 four spaces, 3 `indent_width` spaces
+  IndentType indent_type = IndentType::Tab;  // Width: `indent_width` spaces
   int indent_width = 0;
   bool full_width_indent = false;
   bool trim_blanks = false;
-  int blank_type = 0;        // 0 line starts, 1 line ends, 2 both, 3 everywhere
+  BlankPlace blank_type = BlankPlace::LineStarts;
   bool blank_lines = false;
-  int blank_lines_type = 0;  // 0 delete, 1 insert after every line, 2 exactly one between lines
-  bool join_lines = false;   // join lines that do not end a sentence
-  RegexWrapper blank_line_regex;  // working
-  RegexWrapper blank_regex;       // working
-  RegexWrapper indent_regex;      // working
-  RegexWrapper join_regex;        // working
+  BlankLines blank_lines_type = BlankLines::Delete;
+  bool join_lines = false;  // join lines that do not end a sentence
+
+  bool operator==(const BlankSpaceIndentBlock&) const = default;
 };
+
+enum class ScriptConversion : int { None = 0, ToTraditional = 1, ToSimplified = 2 };
+enum class LetterCase : int { None = 0, ToUpper = 1, ToLower = 2 };
+enum class WidthConversion : int { None = 0, ToFullWidth = 1, ToHalfWidth = 2 };
 
 struct CharConversionBlock {
   bool in_use = false;
-  int script = 0;       // 0 none, 1 simplified to traditional, 2 traditional to simplified
-  int letter_case = 0;  // 0 none, 1 to upper, 2 to lower
-  int width = 0;        // 0 none, 1 to full width, 2 to half width
+  ScriptConversion script = ScriptConversion::None;
+  LetterCase letter_case = LetterCase::None;
+  WidthConversion width = WidthConversion::None;
+
+  bool operator==(const CharConversionBlock&) const = default;
 };
 
 struct LineInsertionBlock {
@@ -93,21 +98,18 @@ struct LineInsertionBlock {
   std::string tail;
   bool skip_blank_lines = false;  // lines of blanks only count as empty
   bool first_line_only = false;
-  RegexWrapper line_regex;        // working
-  RegexWrapper blank_line_regex;  // working
+
+  bool operator==(const LineInsertionBlock&) const = default;
 };
+
+enum class PunctuationMode : int { ToFullWidth = 0, ToAscii = 1, CollapseRepeats = 2 };
 
 struct PunctuationBlock {
   bool in_use = false;
-  int mode = 0;  // 0 ASCII to full width, 1 full width to ASCII, 2 collapse repeats
+  PunctuationMode mode = PunctuationMode::ToFullWidth;
   std::string more;  // further punctuation characters, written one after another
-  RegexWrapper digit_dot_regex;     // working
-  RegexWrapper digit_mark_regex;    // working
-  RegexWrapper double_quote_regex;  // working
-  RegexWrapper single_quote_regex;  // working
-  std::string extra_sources;        // working
-  std::string extra_targets;        // working
-  RegexWrapper repeat_regex;        // working
+
+  bool operator==(const PunctuationBlock&) const = default;
 };
 
 struct CharDeletionBlock {
@@ -121,9 +123,8 @@ struct CharDeletionBlock {
   bool hanzi = false;
   bool others = false;  // everything but letters, digits and Chinese characters
   bool links = false;   // link tags, keeping the link text
-  RegexWrapper deletion_regex;  // working
-  std::string tag_marker;       // working
-  RegexWrapper link_regex;      // working
+
+  bool operator==(const CharDeletionBlock&) const = default;
 };
 
 struct DedupShuffleBlock {
@@ -131,31 +132,40 @@ struct DedupShuffleBlock {
   std::string separator;
   bool dedup = false;
   bool shuffle = false;
+
+  bool operator==(const DedupShuffleBlock&) const = default;
 };
+
+enum class InsertionSpread : int { RandomPositions = 0, EverySpacing = 1 };
+// 不重复随机, 自然随机, 顺序调用.
+enum class CallOrder : int { NoRepeat = 0, Natural = 1, Sequence = 2 };
 
 struct KeywordInsertionBlock {
   bool in_use = false;
-  std::vector<std::string> keywords;  // working: `keyword_data` split at CR LF
-  int sequence = 0;                   // working: position for "顺序调用"
-  std::string keyword_data;           // keywords, one per line
+  std::string keyword_data;  // keywords, one per line
   int count_low = 0;
   int count_high = 0;
-  bool different_each = false;        // a new keyword at each insertion
-  int insertion_type = 0;             // 0 random positions, 1 every `spacing` characters
+  bool different_each = false;  // a new keyword at each insertion
+  InsertionSpread insertion_type = InsertionSpread::RandomPositions;
   int spacing = 0;
-  int call_order = 0;                 // 0 不重复随机, 1 自然随机, 2 顺序调用
-  NumberPool pool;                    // working
-  std::string wrap_template;          // "*" stands for the keyword
+  CallOrder call_order = CallOrder::NoRepeat;
+  std::string wrap_template;  // "*" stands for the keyword
   bool avoid_words = false;
   bool avoid_tags = false;
+
+  bool operator==(const KeywordInsertionBlock&) const = default;
 };
+
+enum class InsertPlace : int { Start = 0, End = 1, BeforeCharacter = 2, BeforeAnchor = 3, AfterAnchor = 4 };
 
 struct PositionalInsertionBlock {
   bool in_use = false;
-  int where = 0;  // 0 start, 1 end, 2 before character `position`, 3 before `anchor`, 4 after it
-  int position = 0;
+  InsertPlace where = InsertPlace::Start;
+  int position = 0;  // BeforeCharacter: before this character
   std::string anchor;
   std::string content;
+
+  bool operator==(const PositionalInsertionBlock&) const = default;
 };
 
 struct FunctionItem {
@@ -174,10 +184,10 @@ struct FunctionItem {
 
   bool& InUse(Kind kind);
   bool InUse(Kind kind) const { return const_cast<FunctionItem*>(this)->InUse(kind); }
-  // The block the runner applies: the first in use in kind order.
+  // The block a run applies: the first in use in kind order.
   std::optional<Kind> FirstKindInUse() const;
-  // The prepared expressions of one block, for reporting patterns that fail.
-  std::vector<const RegexWrapper*> Expressions(Kind kind) const;
+
+  bool operator==(const FunctionItem&) const = default;
 };
 
 }  // namespace paiban::engine

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "platform/random.h"
-
 namespace paiban::engine {
 namespace {
 // Ranges up to this size are kept as an array from the start.
@@ -29,7 +27,7 @@ void NumberPool::MakeDense() {
   dense_form_ = true;
 }
 
-int NumberPool::Draw(int lo, int hi) {
+int NumberPool::Draw(int lo, int hi, platform::RandomSource& random) {
   if (remaining_ == 0) {
     if (hi < lo) return lo;
     lo_ = lo;
@@ -39,7 +37,7 @@ int NumberPool::Draw(int lo, int hi) {
     moved_.clear();
     if (remaining_ <= kDenseUpTo) MakeDense();
   }
-  const auto k = static_cast<int64_t>(platform::RandomBelow(static_cast<uint64_t>(remaining_)));
+  const auto k = static_cast<int64_t>(random.Below(static_cast<uint64_t>(remaining_)));
   const int64_t last = remaining_ - 1;
   const int value = ValueAt(k);
   if (dense_form_) {

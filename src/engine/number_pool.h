@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/random.h"
+
 namespace paiban::engine {
 
 // Non-repeating random draws: each value of lo..hi once, in random order, then
@@ -12,7 +14,7 @@ class NumberPool {
  public:
   // A value not drawn since the pool was last filled; an empty pool first
   // fills itself with lo..hi. When hi < lo there is nothing to fill: lo.
-  int Draw(int lo, int hi);
+  int Draw(int lo, int hi, platform::RandomSource& random = platform::ProcessRandom());
   bool empty() const { return remaining_ == 0; }
 
  private:

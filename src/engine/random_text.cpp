@@ -14,14 +14,14 @@ namespace {
 
 constexpr int kDefaultCount = 8;
 
-char RandomLower() {
-  return static_cast<char>(platform::RandomBetween('a', 'z'));
+char RandomLower(platform::RandomSource& random) {
+  return static_cast<char>(random.Between('a', 'z'));
 }
-char RandomUpper() {
-  return static_cast<char>(platform::RandomBetween('A', 'Z'));
+char RandomUpper(platform::RandomSource& random) {
+  return static_cast<char>(random.Between('A', 'Z'));
 }
-char RandomDigit() {
-  return static_cast<char>('0' + platform::RandomBetween(0, 9));
+char RandomDigit(platform::RandomSource& random) {
+  return static_cast<char>('0' + random.Between(0, 9));
 }
 
 bool Has(Exclude set, Exclude flag) {
@@ -53,7 +53,7 @@ std::string_view TrimSpaces(std::string_view text) {
 
 }  // namespace
 
-std::string RandomAlnum(int count, Exclude exclude) {
+std::string RandomAlnum(int count, Exclude exclude, platform::RandomSource& random) {
   if (count <= 0) count = kDefaultCount;
   const bool no_digits = Has(exclude, Exclude::Digits);
   const bool no_lower = Has(exclude, Exclude::Lowercase);
@@ -63,27 +63,27 @@ std::string RandomAlnum(int count, Exclude exclude) {
   for (int i = 0; i < count; ++i) {
     char c;
     if (no_digits && no_lower) {
-      c = RandomUpper();  // also when all three are left out: something must come
+      c = RandomUpper(random);  // also when all three are left out: something must come
     } else if (no_digits && no_upper) {
-      c = RandomLower();
+      c = RandomLower(random);
     } else if (no_lower && no_upper) {
-      c = RandomDigit();
+      c = RandomDigit(random);
     } else if (no_digits) {
-      c = platform::RandomBetween(0, 1) == 0 ? RandomLower() : RandomUpper();
+      c = random.Between(0, 1) == 0 ? RandomLower(random) : RandomUpper(random);
     } else if (no_lower) {
-      c = platform::RandomBetween(0, 1) == 0 ? RandomUpper() : RandomDigit();
+      c = random.Between(0, 1) == 0 ? RandomUpper(random) : RandomDigit(random);
     } else if (no_upper) {
-      c = platform::RandomBetween(0, 1) == 0 ? RandomLower() : RandomDigit();
+      c = random.Between(0, 1) == 0 ? RandomLower(random) : RandomDigit(random);
     } else {
-      const int which = platform::RandomBetween(0, 2);
-      c = which == 0 ? RandomLower() : which == 1 ? RandomUpper() : RandomDigit();
+      const int which = random.Between(0, 2);
+      c = which == 0 ? RandomLower(random) : which == 1 ? RandomUpper(random) : RandomDigit(random);
     }
     out += c;
   }
   return out;
 }
 
-std::string RandomHanzi(int count) {
+std::string RandomHanzi(int count, platform::RandomSource& random) {
   if (count <= 0) count = kDefaultCount;
   const std::string& table = CommonHanzi();
   std::string out;
@@ -91,7 +91,7 @@ std::string RandomHanzi(int count) {
   for (int i = 0; i < count; ++i) {
     // A byte offset rounded down to a character start, as the table has
     // always been read; the last character is drawn half as often.
-    int r = platform::RandomBetween(0, static_cast<int>(table.size()) - 2);
+    int r = random.Between(0, static_cast<int>(table.size()) - 2);
     r -= r % 2;
     out.append(table, static_cast<size_t>(r), 2);
   }
@@ -108,17 +108,17 @@ const std::string& SentenceSplitPattern() {
 }
 
 std::string PickSentence(std::string_view text, int min_chars, WhenNone when_none,
-                         const std::function<void()>& pump) {
+                         const std::function<void()>& pump, platform::RandomSource& random) {
   static const std::string blanks_pattern = platform::Gb(R"(^[　 \t]*$(\r\n)|^[ 　\t]+|[ 　\t]+$)");
   static const std::string mark = platform::Gb("[⊥]");
 
   TagProtector tags;
   std::string work = tags.HideTags(text, "", TagFate::Discard);
-  platform::RegexWrapper blanks;
+  // Compiled once per thread; setting the same pattern again costs nothing.
+  thread_local platform::RegexWrapper blanks, split;
   blanks.SetPattern(blanks_pattern);
-  work = blanks.Replace(work, "");
-  platform::RegexWrapper split;
   split.SetPattern(SentenceSplitPattern());
+  work = blanks.Replace(work, "");
   work = split.Replace(work, mark);
 
   const std::vector<std::string_view> fragments = SplitText(work, mark);
@@ -127,19 +127,21 @@ std::string PickSentence(std::string_view text, int min_chars, WhenNone when_non
   NumberPool pool;
   for (int i = 0; i < n; ++i) {
     if (pump) pump();
-    const std::string_view fragment = fragments[static_cast<size_t>(pool.Draw(1, n) - 1)];
+    const std::string_view fragment = fragments[static_cast<size_t>(pool.Draw(1, n, random) - 1)];
     if (fragment.empty()) continue;
     if (min_chars > 0 && CharCount(fragment) < static_cast<size_t>(min_chars)) continue;
     return std::string(fragment);
   }
   if (when_none == WhenNone::Empty) return {};
-  return std::string(fragments[static_cast<size_t>(platform::RandomBetween(0, n - 1))]);
+  return std::string(fragments[static_cast<size_t>(random.Between(0, n - 1))]);
 }
 
 std::string RandomFileName(std::string_view processed_text, std::string_view source_name,
-                           const std::function<void()>& pump) {
-  std::string sentence(TrimSpaces(PickSentence(processed_text, 10, WhenNone::Empty, pump)));
-  if (sentence.empty()) sentence = TrimSpaces(PickSentence(processed_text, 5, WhenNone::AnyFragment, pump));
+                           const std::function<void()>& pump, platform::RandomSource& random) {
+  std::string sentence(TrimSpaces(PickSentence(processed_text, 10, WhenNone::Empty, pump, random)));
+  if (sentence.empty()) {
+    sentence = TrimSpaces(PickSentence(processed_text, 5, WhenNone::AnyFragment, pump, random));
+  }
   // "/" and "." are single bytes that no double-byte character holds.
   const size_t slash = source_name.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? source_name : source_name.substr(slash + 1);

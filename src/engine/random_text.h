@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/random.h"
+
 namespace paiban::engine {
 
 // Classes of characters RandomAlnum leaves out; combine with "|".
@@ -20,10 +22,11 @@ constexpr Exclude operator|(Exclude a, Exclude b) {
 // all three classes, or digits and lower case, gives upper case; any other
 // pair gives the one class left; one class left out gives the other two half
 // and half; none, each of the three a third of the time.
-std::string RandomAlnum(int count, Exclude exclude = Exclude::None);
+std::string RandomAlnum(int count, Exclude exclude = Exclude::None,
+                        platform::RandomSource& random = platform::ProcessRandom());
 
 // `count` characters drawn from CommonHanzi() (8 when count is 0 or less).
-std::string RandomHanzi(int count);
+std::string RandomHanzi(int count, platform::RandomSource& random = platform::ProcessRandom());
 
 // The 498 common Chinese characters as internal text, two bytes each.
 const std::string& CommonHanzi();
@@ -37,7 +40,8 @@ enum class WhenNone { Empty, AnyFragment };
 // the empty text, or a fragment drawn from all of them. `pump` runs once per
 // fragment visited.
 std::string PickSentence(std::string_view text, int min_chars, WhenNone when_none,
-                         const std::function<void()>& pump = {});
+                         const std::function<void()>& pump = {},
+                         platform::RandomSource& random = platform::ProcessRandom());
 
 // The split pattern of PickSentence: its punctuation, every kind of line
 // break, and a period followed by a space.
@@ -49,6 +53,7 @@ const std::string& SentenceSplitPattern();
 // (the text after its last "."; empty when it has none). The caller makes it
 // a valid file name.
 std::string RandomFileName(std::string_view processed_text, std::string_view source_name,
-                           const std::function<void()>& pump = {});
+                           const std::function<void()>& pump = {},
+                           platform::RandomSource& random = platform::ProcessRandom());
 
 }  // namespace paiban::engine

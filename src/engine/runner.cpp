@@ -1,14 +1,15 @@
 #include "engine/runner.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/catalogue.h"
-#include "engine/kinds/kind_ops.h"
 #include "platform/text_buffer.h"
 
 namespace paiban::engine {
 
-std::vector<FunctionItem> ChooseRunItems(const std::vector<FunctionItem>& pipeline, PipelineSwitch use_pipeline,
+std::vector<FunctionItem> ChooseRunItems(const std::vector<FunctionItem>& pipeline,
+                                         PipelineSwitch use_pipeline,
                                          const std::function<FunctionItem()>& current_page_item) {
   if (use_pipeline == PipelineSwitch::On && !pipeline.empty()) return pipeline;
   std::vector<FunctionItem> one;
@@ -19,64 +20,88 @@ std::vector<FunctionItem> ChooseRunItems(const std::vector<FunctionItem>& pipeli
   return one;
 }
 
-Runner::Runner(std::function<void()> pump) : pump_(std::move(pump)) {}
-
-void Runner::Prepare(std::vector<FunctionItem> items) {
-  items_ = std::move(items);
-  tags_ = TagProtector();
-  reported_.assign(items_.size(), false);
-  problems_.clear();
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (pump_) pump_();
-    if (const std::optional<Kind> kind = items_[i].FirstKindInUse()) {
-      OpsFor(*kind).prepare(items_[i]);
-      CollectProblems(i);
-    }
+std::vector<int> ChangedItems(const Trace& trace) {
+  std::vector<int> items;
+  for (const StageOutcome& outcome : trace.stages) {
+    if (outcome.changed) items.push_back(outcome.item);
   }
+  return items;
 }
 
-std::string Runner::Apply(std::string text) {
-  KindContext context{tags_, pump_};
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (pump_) pump_();
-    FunctionItem& item = items_[i];
-    if (!item.enabled) continue;
-    const std::optional<Kind> kind = item.FirstKindInUse();
-    if (!kind) continue;
-    text = OpsFor(*kind).apply(item, std::move(text), context);
-    CollectProblems(i);
+std::string ApplyStages(std::span<const Stage> stages, std::string text, Workspace& work,
+                        std::span<CarriedState> carried, std::vector<PatternProblem>& problems,
+                        Trace* trace) {
+  for (size_t i = 0; i < stages.size(); ++i) {
+    if (work.pump) work.pump();
+    const Stage& stage = stages[i];
+    if (!stage.enabled()) continue;
+    if (!trace) {
+      text = stage.Apply(std::move(text), work, carried[i]);
+    } else {
+      // Only a trace pays for keeping the text a stage was given.
+      const std::string before = text;
+      text = stage.Apply(std::move(text), work, carried[i]);
+      StageOutcome& outcome = trace->stages.emplace_back();
+      outcome.item = stage.position();
+      outcome.changed = text != before;
+      if (trace->texts == TraceTexts::Keep) outcome.text = text;
+    }
+    if (std::optional<platform::GiveUp> give_up = work.match.TakeGiveUp()) {
+      problems.push_back({stage.position(), KindNameText(stage.kind()), std::move(give_up->pattern),
+                          std::move(give_up->error)});
+    }
   }
   return text;
 }
 
-bool Runner::LeavesTextsAlone() const {
-  for (const FunctionItem& item : items_) {
-    if (item.enabled && item.FirstKindInUse()) return false;
+Runner::Runner(std::function<void()> pump) : work_(std::move(pump)) {}
+
+void Runner::Prepare(const std::vector<FunctionItem>& items) {
+  stages_.clear();
+  reported_.clear();
+  problems_.clear();
+  std::vector<PatternProblem> found;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (work_.pump) work_.pump();
+    std::optional<Stage> stage = Stage::Prepare(items[i], static_cast<int>(i) + 1);
+    if (!stage) continue;
+    if (std::optional<PatternProblem> problem = stage->CompileProblem()) found.push_back(std::move(*problem));
+    stages_.push_back(std::move(*stage));
   }
-  return true;
+  carried_.assign(stages_.size(), CarriedState());
+  work_.tags = TagProtector();
+  Note(std::move(found));
+}
+
+std::string Runner::Apply(std::string text, Trace* trace) {
+  std::vector<PatternProblem> found;
+  text = ApplyStages(stages_, std::move(text), work_, carried_, found, trace);
+  Note(std::move(found));
+  return text;
+}
+
+void Runner::Note(std::vector<PatternProblem> found) {
+  for (PatternProblem& problem : found) {
+    if (std::find(reported_.begin(), reported_.end(), problem.item) != reported_.end()) continue;
+    reported_.push_back(problem.item);
+    problems_.push_back(std::move(problem));
+  }
+}
+
+bool Runner::LeavesTextsAlone() const {
+  return std::none_of(stages_.begin(), stages_.end(), [](const Stage& stage) { return stage.enabled(); });
 }
 
 void Runner::End() {
   platform::ReleaseTextBuffer();
-  items_.clear();
-  tags_ = TagProtector();
+  stages_.clear();
+  carried_.clear();
+  work_.tags = TagProtector();
   reported_.clear();
 }
 
-std::vector<PatternProblem> Runner::TakeNewProblems() { return std::exchange(problems_, {}); }
-
-void Runner::CollectProblems(size_t index) {
-  if (reported_[index]) return;
-  const FunctionItem& item = items_[index];
-  const std::optional<Kind> kind = item.FirstKindInUse();
-  if (!kind) return;
-  for (const platform::RegexWrapper* regex : item.Expressions(*kind)) {
-    if (regex->Error()) {
-      problems_.push_back({static_cast<int>(index) + 1, KindNameText(*kind), regex->GetPattern(), *regex->Error()});
-      reported_[index] = true;
-      return;
-    }
-  }
+std::vector<PatternProblem> Runner::TakeNewProblems() {
+  return std::exchange(problems_, {});
 }
 
 }  // namespace paiban::engine

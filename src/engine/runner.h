@@ -1,15 +1,17 @@
 #pragma once
 
 // The engine's entry point for one run (a batch or a preview): choose the
-// items, prepare them once, pass every text through them in list order, end.
+// items, prepare them once into stages, pass every text through the stages in
+// list order, end.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/function_item.h"
-#include "engine/tag_protector.h"
-#include "platform/regex.h"
+#include "engine/stage.h"
+#include "engine/workspace.h"
 
 namespace paiban::engine {
 
@@ -17,45 +19,65 @@ enum class PipelineSwitch { Off, On };
 
 // The items of a run: a copy of the pipeline when it is switched on and holds
 // an item, otherwise the one item the caller builds for the current page.
-std::vector<FunctionItem> ChooseRunItems(const std::vector<FunctionItem>& pipeline, PipelineSwitch use_pipeline,
+std::vector<FunctionItem> ChooseRunItems(const std::vector<FunctionItem>& pipeline,
+                                         PipelineSwitch use_pipeline,
                                          const std::function<FunctionItem()>& current_page_item);
 
-// A user pattern that matches nothing because it did not compile or gave up.
-struct PatternProblem {
-  int item = 0;           // 1-based position in the run's item list
-  std::string kind_name;  // internal text
-  std::string pattern;    // internal text
-  platform::RegexError error;
+// What became of a text at each stage it passed.
+struct StageOutcome {
+  int item = 0;          // the stage's 1-based position in the run's list
+  bool changed = false;  // the stage gave back other bytes than it was given
+  std::string text;      // the text after the stage, when the trace keeps texts
 };
 
+enum class TraceTexts { No, Keep };
+
+struct Trace {
+  TraceTexts texts = TraceTexts::No;
+  std::vector<StageOutcome> stages;  // the enabled stages, in order
+};
+
+// The stages that changed a text, by position, from a trace.
+std::vector<int> ChangedItems(const Trace& trace);
+
+// Passes one text through the enabled stages in order, each on the previous
+// result; `carried` has one entry per stage. The pump of `work` runs before
+// each stage. A pattern that gives up becomes a problem in `problems`. With a
+// trace, each stage's outcome is recorded; without one nothing is compared.
+std::string ApplyStages(std::span<const Stage> stages, std::string text, Workspace& work,
+                        std::span<CarriedState> carried, std::vector<PatternProblem>& problems,
+                        Trace* trace = nullptr);
+
+// A run on one thread: its stages, a workspace, and what it carries from text
+// to text. Callers that spread texts over threads share `stages()` and give
+// each thread its own Workspace.
 class Runner {
  public:
-  // `pump` lets the window handle pending events; it runs before each item.
+  // `pump` lets the window handle pending events; it runs before each stage.
   explicit Runner(std::function<void()> pump = {});
 
-  // Prepares the run's own copies once; the items passed in are not kept.
-  void Prepare(std::vector<FunctionItem> items);
-  // Passes one text through every enabled item, each on the previous result.
-  std::string Apply(std::string text);
-  // Releases the run's items and its tag protector.
+  // Prepares the stages of the items once; the items are not kept.
+  void Prepare(const std::vector<FunctionItem>& items);
+  // Passes one text through every enabled stage, each on the previous result.
+  std::string Apply(std::string text, Trace* trace = nullptr);
+  // Releases the stages and the workspace's spare storage.
   void End();
 
   // Problems found since the last call, each item reported once per run.
   std::vector<PatternProblem> TakeNewProblems();
 
-  const std::vector<FunctionItem>& items() const { return items_; }
+  const std::vector<Stage>& stages() const { return stages_; }
 
-  // Whether Apply gives every text back as it came: no item is enabled with
-  // a block in use.
+  // Whether Apply gives every text back as it came: no stage is enabled.
   bool LeavesTextsAlone() const;
 
  private:
-  void CollectProblems(size_t index);
+  void Note(std::vector<PatternProblem> found);
 
-  std::vector<FunctionItem> items_;
-  TagProtector tags_;
-  std::function<void()> pump_;
-  std::vector<bool> reported_;
+  std::vector<Stage> stages_;
+  std::vector<CarriedState> carried_;
+  Workspace work_;
+  std::vector<int> reported_;  // items already reported in this run
   std::vector<PatternProblem> problems_;
 };
 

@@ -33,31 +33,9 @@ std::string ErrorText(int code) {
   return Utf16ToGb18030(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n));
 }
 
-// Per-thread match context with the limits and a JIT stack large enough for
-// long subjects; PCRE2 objects are not shared between threads.
-struct MatchContext {
-  pcre2_match_context* context = nullptr;
-  pcre2_jit_stack* jit_stack = nullptr;
-  MatchContext() {
-    context = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(context, kMatchLimit);
-    jit_stack = pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr);
-    if (jit_stack) pcre2_jit_stack_assign(context, nullptr, jit_stack);
-  }
-  ~MatchContext() {
-    pcre2_jit_stack_free(jit_stack);
-    pcre2_match_context_free(context);
-  }
-  MatchContext(const MatchContext&) = delete;
-  MatchContext& operator=(const MatchContext&) = delete;
-};
-
-pcre2_match_context* ThreadMatchContext() {
-  thread_local MatchContext holder;
-  return holder.context;
+PCRE2_SPTR Units(std::u16string_view s) {
+  return reinterpret_cast<PCRE2_SPTR>(s.data());
 }
-
-PCRE2_SPTR Units(std::u16string_view s) { return reinterpret_cast<PCRE2_SPTR>(s.data()); }
 
 // A positive answer makes the engine fail at the callout and backtrack.
 int AskGate(pcre2_callout_block* block, void* gate) {
@@ -65,8 +43,12 @@ int AskGate(pcre2_callout_block* block, void* gate) {
   return static_cast<MatchGate*>(gate)->MayGoOn(subject, block->current_position) ? 0 : 1;
 }
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(char16_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t u) {
+  return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // Every surrogate of the text stands in a pair.
 bool WellFormed(std::u16string_view s) {
@@ -169,8 +151,8 @@ class Program {
  public:
   static std::shared_ptr<const Program> Compile(std::u16string_view pattern, RegexOptions options,
                                                 std::optional<RegexError>& error) {
-    uint32_t flags = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
-                     PCRE2_DOLLAR_ENDONLY;
+    uint32_t flags =
+        PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY;
     if (options.ignore_case) flags |= PCRE2_CASELESS;
     if (options.multiline) flags |= PCRE2_MULTILINE;
     // A pattern that names surrogate halves ("[\uD800-\uDBFF][\uDC00-\uDFFF]"
@@ -231,11 +213,11 @@ class Program {
   // Calls on_match(ovector, pair count) for each match in text order, stepping
   // as ECMAScript does. Answers 0, or the engine's error code when it gave up.
   template <class OnMatch>
-  int ForEachMatch(std::u16string_view subject, bool global, MatchGate* gate, OnMatch on_match) const {
+  int ForEachMatch(std::u16string_view subject, bool global, MatchGate* gate, pcre2_match_context* context,
+                   OnMatch on_match) const {
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(code_, nullptr);
-    pcre2_match_context* context = ThreadMatchContext();
     pcre2_set_match_limit(context, MatchLimitFor(subject.size()));
-    // The context serves every pattern of the thread: the gate is this call's.
+    // The context serves every pattern of the worker: the gate is this call's.
     pcre2_set_callout(context, gate ? AskGate : nullptr, gate);
     if (gate) gate->Begin();
     size_t start = 0;
@@ -323,12 +305,30 @@ class Program {
   std::bitset<128> first_bytes_;       // ASCII bytes a match may start with; none: no such set
 };
 
-RegexWrapper::RegexWrapper() = default;
-RegexWrapper::~RegexWrapper() = default;
-RegexWrapper::RegexWrapper(const RegexWrapper&) = default;
-RegexWrapper& RegexWrapper::operator=(const RegexWrapper&) = default;
-RegexWrapper::RegexWrapper(RegexWrapper&&) noexcept = default;
-RegexWrapper& RegexWrapper::operator=(RegexWrapper&&) noexcept = default;
+// The engine's side of a scratch: the match context with the limits and a JIT
+// stack large enough for long subjects, and the subject's crossing, whose
+// storage serves text after text instead of being allocated anew for each.
+struct MatchScratch::Engine {
+  pcre2_match_context* context = nullptr;
+  pcre2_jit_stack* jit_stack = nullptr;
+  Utf16Crossing crossing;
+
+  Engine() {
+    context = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(context, kMatchLimit);
+    jit_stack = pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr);
+    if (jit_stack) pcre2_jit_stack_assign(context, nullptr, jit_stack);
+  }
+  ~Engine() {
+    pcre2_jit_stack_free(jit_stack);
+    pcre2_match_context_free(context);
+  }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+};
+
+MatchScratch::MatchScratch() : engine_(std::make_unique<Engine>()) {}
+MatchScratch::~MatchScratch() = default;
 
 namespace {
 std::string EscapeEach(std::string_view text, std::string_view specials) {
@@ -343,52 +343,33 @@ std::string EscapeEach(std::string_view text, std::string_view specials) {
   }
   return out;
 }
+
+// The options the compiled program depends on; `global` only steers searches.
+bool SameCompilation(const RegexOptions& a, const RegexOptions& b) {
+  return a.ignore_case == b.ignore_case && a.multiline == b.multiline &&
+         a.whole_characters == b.whole_characters;
+}
 }  // namespace
 
-std::string RegexWrapper::WildcardToPattern(std::string_view text) {
-  const std::string escaped = EscapeEach(text, "\\^$+.{}[]=()\"");
-  std::string out;
-  out.reserve(escaped.size() + 8);
-  for (char c : escaped) {
-    if (c == '*') {
-      out += ".*";
-    } else if (c == '?') {
-      out += ".?";
-    } else {
-      out += c;
-    }
-  }
-  return out;
+Pattern::Pattern() = default;
+Pattern::~Pattern() = default;
+Pattern::Pattern(const Pattern&) = default;
+Pattern& Pattern::operator=(const Pattern&) = default;
+Pattern::Pattern(Pattern&&) noexcept = default;
+Pattern& Pattern::operator=(Pattern&&) noexcept = default;
+
+Pattern::Pattern(std::string_view pattern, RegexOptions options) : text_(pattern), options_(options) {
+  if (!text_.empty()) program_ = Program::Compile(Gb18030ToUtf16(text_), options, compile_error_);
 }
 
-std::string RegexWrapper::EscapePattern(std::string_view text) {
-  return EscapeEach(text, "\\^$+.{}[]=()?*|\"");
-}
-
-bool RegexWrapper::SetPattern(std::string_view pattern, RegexOptions options) {
-  const int bits = (options.ignore_case ? 1 : 0) | (options.multiline ? 2 : 0) | (options.global ? 4 : 0) |
-                   (options.whole_characters ? 8 : 0);
-  if (pattern == pattern_ && bits == option_bits_) return true;
-  constexpr int kCompiled = 1 | 2 | 8;  // the options the compiled program depends on
-  const bool recompile =
-      (!pattern.empty() && pattern != pattern_) || (bits & kCompiled) != (option_bits_ & kCompiled);
-  if (!pattern.empty()) pattern_ = pattern;
-  option_bits_ = bits;
-  if (recompile && !pattern_.empty()) {
-    error_.reset();
-    program_ = Program::Compile(Gb18030ToUtf16(pattern_), options, error_);
-  }
-  return true;
+Pattern Pattern::WithOptions(RegexOptions options) const {
+  if (!SameCompilation(options, options_)) return Pattern(text_, options);
+  Pattern copy = *this;
+  copy.options_ = options;
+  return copy;
 }
 
 namespace {
-
-// The subject's crossing, one per thread, so that its storage serves text
-// after text instead of being allocated and filled anew for each call.
-Utf16Crossing& SubjectCrossing() {
-  thread_local Utf16Crossing crossing;
-  return crossing;
-}
 
 // A replacement built in the internal text piece by piece: stretches of the
 // subject as its own bytes where they begin and end on character boundaries,
@@ -438,12 +419,13 @@ class ResultBuilder {
 
 // The result as one UTF-16 text crossed back whole: the way for the rare
 // replacement that joins surrogate halves across its pieces.
-std::string ReplaceThroughUtf16(const Program& program, bool global, MatchGate* gate, std::u16string_view s,
+std::string ReplaceThroughUtf16(const Program& program, bool global, MatchGate* gate,
+                                pcre2_match_context* context, std::u16string_view s,
                                 const std::vector<TemplatePart>& parts) {
   std::u16string out;
   out.reserve(s.size());
   size_t copied = 0;
-  program.ForEachMatch(s, global, gate, [&](const size_t* ov, uint32_t pairs) {
+  program.ForEachMatch(s, global, gate, context, [&](const size_t* ov, uint32_t pairs) {
     out.append(s.substr(copied, ov[0] - copied));
     for (const TemplatePart& p : parts) {
       switch (p.kind) {
@@ -466,35 +448,35 @@ std::string ReplaceThroughUtf16(const Program& program, bool global, MatchGate* 
 
 }  // namespace
 
-int RegexWrapper::Execute(std::string_view subject) {
-  matches_.clear();
-  if (!program_ || !program_->MayMatch(subject)) return 0;
-  Utf16Crossing& crossing = SubjectCrossing();
+std::vector<std::string> Pattern::Matches(std::string_view subject, MatchScratch& scratch,
+                                          MatchGate* gate) const {
+  std::vector<std::string> matches;
+  if (!program_ || !program_->MayMatch(subject)) return matches;
+  MatchScratch::Engine& engine = *scratch.engine_;
+  Utf16Crossing& crossing = engine.crossing;
   const std::u16string_view units = crossing.Assign(subject);
-  const int status = program_->ForEachMatch(units, option_bits_ & 4, gate_.get(), [&](const size_t* ov, uint32_t) {
-    const std::optional<size_t> a = crossing.ByteAt(ov[0]);
-    const std::optional<size_t> b = a ? crossing.ByteAt(ov[1]) : std::nullopt;
-    if (b) {
-      matches_.emplace_back(subject.substr(*a, *b - *a));
-    } else {
-      matches_.push_back(Utf16ToGb18030(units.substr(ov[0], ov[1] - ov[0])));
-    }
-  });
+  const int status =
+      program_->ForEachMatch(units, options_.global, gate, engine.context, [&](const size_t* ov, uint32_t) {
+        const std::optional<size_t> a = crossing.ByteAt(ov[0]);
+        const std::optional<size_t> b = a ? crossing.ByteAt(ov[1]) : std::nullopt;
+        if (b) {
+          matches.emplace_back(subject.substr(*a, *b - *a));
+        } else {
+          matches.push_back(Utf16ToGb18030(units.substr(ov[0], ov[1] - ov[0])));
+        }
+      });
   if (status != 0) {
-    error_ = RegexError{ErrorText(status), -1};
-    matches_.clear();
+    if (!scratch.give_up_) scratch.give_up_ = GiveUp{text_, RegexError{ErrorText(status), -1}};
+    matches.clear();
   }
-  return static_cast<int>(matches_.size());
+  return matches;
 }
 
-std::string RegexWrapper::MatchText(int index) const {
-  if (index < 1 || index > static_cast<int>(matches_.size())) return {};
-  return matches_[index - 1];
-}
-
-std::string RegexWrapper::Replace(std::string_view subject, std::string_view replacement) {
+std::string Pattern::Replace(std::string_view subject, std::string_view replacement, MatchScratch& scratch,
+                             MatchGate* gate) const {
   if (!program_ || !program_->MayMatch(subject)) return std::string(subject);
-  Utf16Crossing& crossing = SubjectCrossing();
+  MatchScratch::Engine& engine = *scratch.engine_;
+  Utf16Crossing& crossing = engine.crossing;
   const std::u16string_view s = crossing.Assign(subject);
   std::vector<TemplatePart> parts = ParseTemplate(Gb18030ToUtf16(replacement), program_->GroupCount());
   std::vector<std::string> literal_bytes(parts.size());
@@ -504,33 +486,100 @@ std::string RegexWrapper::Replace(std::string_view subject, std::string_view rep
   ResultBuilder out(subject, crossing, s);
   size_t copied = 0;
   int count = 0;
-  const int status = program_->ForEachMatch(s, option_bits_ & 4, gate_.get(), [&](const size_t* ov, uint32_t pairs) {
-    out.Subject(copied, ov[0]);
-    for (size_t i = 0; i < parts.size(); ++i) {
-      const TemplatePart& p = parts[i];
-      switch (p.kind) {
-        case TemplatePart::kLiteral: out.Literal(p.literal, literal_bytes[i]); break;
-        case TemplatePart::kMatch: out.Subject(ov[0], ov[1]); break;
-        case TemplatePart::kBefore: out.Subject(0, ov[0]); break;
-        case TemplatePart::kAfter: out.Subject(ov[1], s.size()); break;
-        case TemplatePart::kGroup:
-          if (static_cast<uint32_t>(p.group) < pairs && ov[2 * p.group] != PCRE2_UNSET) {
-            out.Subject(ov[2 * p.group], ov[2 * p.group + 1]);
+  const int status =
+      program_->ForEachMatch(s, options_.global, gate, engine.context, [&](const size_t* ov, uint32_t pairs) {
+        out.Subject(copied, ov[0]);
+        for (size_t i = 0; i < parts.size(); ++i) {
+          const TemplatePart& p = parts[i];
+          switch (p.kind) {
+            case TemplatePart::kLiteral: out.Literal(p.literal, literal_bytes[i]); break;
+            case TemplatePart::kMatch: out.Subject(ov[0], ov[1]); break;
+            case TemplatePart::kBefore: out.Subject(0, ov[0]); break;
+            case TemplatePart::kAfter: out.Subject(ov[1], s.size()); break;
+            case TemplatePart::kGroup:
+              if (static_cast<uint32_t>(p.group) < pairs && ov[2 * p.group] != PCRE2_UNSET) {
+                out.Subject(ov[2 * p.group], ov[2 * p.group + 1]);
+              }
+              break;
           }
-          break;
-      }
-    }
-    copied = ov[1];
-    ++count;
-  });
+        }
+        copied = ov[1];
+        ++count;
+      });
   if (status != 0) {
-    error_ = RegexError{ErrorText(status), -1};
+    if (!scratch.give_up_) scratch.give_up_ = GiveUp{text_, RegexError{ErrorText(status), -1}};
     return std::string(subject);
   }
   if (count == 0) return std::string(subject);
   out.Subject(copied, s.size());
   if (out.exact()) return out.Take();
-  return ReplaceThroughUtf16(*program_, option_bits_ & 4, gate_.get(), s, parts);
+  return ReplaceThroughUtf16(*program_, options_.global, gate, engine.context, s, parts);
+}
+
+std::string RegexWrapper::WildcardToPattern(std::string_view text) {
+  const std::string escaped = EscapeEach(text, "\\^$+.{}[]=()\"");
+  std::string out;
+  out.reserve(escaped.size() + 8);
+  for (char c : escaped) {
+    if (c == '*') {
+      out += ".*";
+    } else if (c == '?') {
+      out += ".?";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string RegexWrapper::EscapePattern(std::string_view text) {
+  return EscapeEach(text, "\\^$+.{}[]=()?*|\"");
+}
+
+bool RegexWrapper::SetPattern(std::string_view pattern, RegexOptions options) {
+  if (pattern.empty() || pattern == pattern_.text()) {
+    if (options == pattern_.options()) return true;
+    // No new text: the stored pattern with the new options. A pattern that
+    // compiles anew forgets why its last search gave up.
+    const bool recompile = !SameCompilation(options, pattern_.options()) && !pattern_.text().empty();
+    pattern_ = pattern_.WithOptions(options);
+    if (recompile) error_ = pattern_.compile_error();
+    return true;
+  }
+  pattern_ = Pattern(pattern, options);
+  error_ = pattern_.compile_error();
+  return true;
+}
+
+namespace {
+// The scratch of the wrappers of a thread.
+MatchScratch& ThreadScratch() {
+  thread_local MatchScratch scratch;
+  return scratch;
+}
+}  // namespace
+
+void RegexWrapper::NoteGiveUp() {
+  if (std::optional<GiveUp> give_up = ThreadScratch().TakeGiveUp()) error_ = std::move(give_up->error);
+}
+
+int RegexWrapper::Execute(std::string_view subject) {
+  ThreadScratch().TakeGiveUp();
+  matches_ = pattern_.Matches(subject, ThreadScratch(), gate_.get());
+  NoteGiveUp();
+  return static_cast<int>(matches_.size());
+}
+
+std::string RegexWrapper::MatchText(int index) const {
+  if (index < 1 || index > static_cast<int>(matches_.size())) return {};
+  return matches_[index - 1];
+}
+
+std::string RegexWrapper::Replace(std::string_view subject, std::string_view replacement) {
+  ThreadScratch().TakeGiveUp();
+  std::string result = pattern_.Replace(subject, replacement, ThreadScratch(), gate_.get());
+  NoteGiveUp();
+  return result;
 }
 
 bool FilterRegex::Create(std::string_view pattern, RegexOptions options) {
@@ -539,6 +588,8 @@ bool FilterRegex::Create(std::string_view pattern, RegexOptions options) {
   return !regex_.Error().has_value();
 }
 
-int FilterRegex::Execute(std::string_view subject) { return regex_.Execute(subject); }
+int FilterRegex::Execute(std::string_view subject) {
+  return regex_.Execute(subject);
+}
 
 }  // namespace paiban::platform

@@ -61,12 +61,28 @@ TEST(CatalogueTest, NamesIdentifyKinds) {
 TEST(CatalogueTest, TheScriptAndCaseChoicesKeepTheirSwappedKeys) {
   const KindSpec& spec = SpecOf(Kind::CharConversion);
   FunctionItem item;
-  item.convert.script = 1;
-  item.convert.letter_case = 2;
+  item.convert.script = ScriptConversion::ToTraditional;
+  item.convert.letter_case = LetterCase::ToLower;
   EXPECT_EQ(spec.params[0].key, "转换字母");
   EXPECT_EQ(spec.params[0].get(item), ParamValue(1));
   EXPECT_EQ(spec.params[1].key, "转换汉字");
   EXPECT_EQ(spec.params[1].get(item), ParamValue(2));
+}
+
+TEST(CatalogueTest, AModeNumberThatNamesNoModeIsKeptAsItWasStored) {
+  for (const KindSpec& spec :
+       {SpecOf(Kind::BlankSpaceIndent), SpecOf(Kind::Punctuation), SpecOf(Kind::KeywordInsertion),
+        SpecOf(Kind::PositionalInsertion), SpecOf(Kind::CharConversion)}) {
+    for (const ParamSpec& param : spec.params) {
+      if (param.type != ParamType::Number) continue;
+      SCOPED_TRACE(param.key);
+      FunctionItem item;
+      param.set(item, ParamValue(7));
+      EXPECT_EQ(param.get(item), ParamValue(7));
+      param.set(item, ParamValue(-3));
+      EXPECT_EQ(param.get(item), ParamValue(-3));
+    }
+  }
 }
 
 TEST(FunctionItemTest, TheFirstBlockInUseIsTheOneApplied) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/run_items.h"
 #include "support/test_support.h"
 
@@ -72,9 +74,8 @@ TEST(RunnerTest, TheRunWorksOnCopiesAndPreparesOnce) {
   runner.Prepare(pipeline);
   EXPECT_EQ(U(runner.Apply(G("2014年"))), "2014-");
   EXPECT_EQ(U(runner.Apply(G("2015年和2016年"))), "2015-和2016-");
-  EXPECT_EQ(pipeline[0].replace.regex.GetPattern(), "");  // the pipeline's item was never prepared
   runner.End();
-  EXPECT_TRUE(runner.items().empty());
+  EXPECT_TRUE(runner.stages().empty());
 }
 
 TEST(RunnerTest, PendingEventsAreProcessedBeforeEachItem) {
@@ -106,6 +107,85 @@ TEST(RunnerTest, ABadPatternLeavesTheTextAloneAndIsReportedOncePerRun) {
   EXPECT_TRUE(runner.TakeNewProblems().empty());
   // The items after a failed one still run.
   EXPECT_EQ(runner.Apply("q"), "r");
+}
+
+TEST(RunnerTest, PreparingAndApplyingLeaveTheStoredItemsAsTheyWere) {
+  // Items whose preparation turns lists into patterns, tokens and pools.
+  FunctionItem web;
+  web.enabled = web.web.in_use = web.web.delete_elements = web.web.delete_all = web.web.keep_some = true;
+  web.web.element_tags = "script|style";
+  web.web.kept_tags = "p|br";
+  FunctionItem keywords;
+  keywords.enabled = keywords.keywords.in_use = true;
+  keywords.keywords.keyword_data = "K1\r\nK2";
+  keywords.keywords.call_order = CallOrder::Sequence;
+  FunctionItem punctuation;
+  punctuation.enabled = punctuation.punctuation.in_use = true;
+  punctuation.punctuation.more = "[]";
+  const std::vector<FunctionItem> stored = {web, RegexReplacement("(\\d+)", "<$1>"), keywords, punctuation};
+
+  const std::vector<FunctionItem> items = stored;
+  Runner runner;
+  runner.Prepare(items);
+  runner.Apply("<p>12 [a]</p><script>x</script>");
+  runner.Apply("34");
+  EXPECT_EQ(items, stored);
+}
+
+TEST(RunnerTest, ATraceTellsWhichStagesChangedTheText) {
+  Runner runner;
+  runner.Prepare(
+      {Replacement("a", "b"), Replacement("x", "y"), Replacement("q", "r", false), Replacement("b", "c")});
+  Trace trace;
+  trace.texts = TraceTexts::Keep;
+  EXPECT_EQ(runner.Apply("ab", &trace), "cc");
+  ASSERT_EQ(trace.stages.size(), 3u);  // the switched-off item is no stage of the text
+  EXPECT_EQ(trace.stages[0].text, "bb");
+  EXPECT_EQ(trace.stages[1].text, "bb");
+  EXPECT_EQ(trace.stages[2].text, "cc");
+  EXPECT_EQ(ChangedItems(trace), (std::vector<int>{1, 4}));
+
+  // A stage that gives back what it was given is no change, even when it
+  // replaced something by itself.
+  runner.Prepare({Replacement("a", "a"), RegexReplacement("(b)", "$1")});
+  Trace plain;
+  EXPECT_EQ(runner.Apply("ab", &plain), "ab");
+  EXPECT_TRUE(ChangedItems(plain).empty());
+  EXPECT_TRUE(plain.stages[0].text.empty());  // texts are kept only when asked for
+}
+
+TEST(RunnerTest, ThreadsShareTheStagesEachWithItsOwnWorkspace) {
+  FunctionItem web;
+  web.enabled = web.web.in_use = web.web.delete_all = web.web.decode_entities = true;
+  FunctionItem convert;
+  convert.enabled = convert.convert.in_use = true;
+  convert.convert.width = WidthConversion::ToFullWidth;
+  FunctionItem emails;  // its pattern asks a gate that learns about each text
+  emails.enabled = emails.deletion.in_use = emails.deletion.emails = true;
+  Runner runner;
+  runner.Prepare({web, emails, RegexReplacement("(\\d+)年", "$1-"), convert});
+
+  std::vector<std::string> texts;
+  for (int i = 0; i < 64; ++i) {
+    const std::string n = std::to_string(1900 + i);
+    texts.push_back(G("<p>" + n + "年 &amp; a" + n + "@b.cn ok " + std::string(i * 50, 'x') + "</p>"));
+  }
+  std::vector<std::string> alone;
+  for (const std::string& text : texts) alone.push_back(runner.Apply(text));
+
+  std::vector<std::string> shared(texts.size());
+  auto work_through = [&](size_t first) {
+    Workspace work;
+    std::vector<CarriedState> carried(runner.stages().size());
+    std::vector<PatternProblem> problems;
+    for (size_t i = first; i < texts.size(); i += 4) {
+      shared[i] = ApplyStages(runner.stages(), texts[i], work, carried, problems);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < 4; ++t) threads.emplace_back(work_through, t);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(shared, alone);
 }
 
 }  // namespace

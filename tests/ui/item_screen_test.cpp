@@ -9,9 +9,18 @@
 namespace paiban::ui {
 namespace {
 
+using engine::BlankLines;
+using engine::BlankPlace;
+using engine::CallOrder;
 using engine::FunctionItem;
+using engine::IndentType;
+using engine::InsertionSpread;
+using engine::InsertPlace;
 using engine::Kind;
+using engine::LetterCase;
 using engine::ParamValue;
+using engine::ScriptConversion;
+using engine::WidthConversion;
 using testing::G;
 
 const engine::ParamSpec& Param(Kind kind, std::string_view key) {
@@ -132,31 +141,35 @@ TEST(ItemScreenTest, RadioGroupsGiveTheFirstSelectedOrTheFallback) {
   screen.SetTicked("单选框行首尾空", false);
   screen.SetTicked("单选框2空格", false);
   FunctionItem item = BuildItemFromScreen(screen, Kind::BlankSpaceIndent, EnabledFrom::One);
-  EXPECT_EQ(item.layout.blank_lines_type, 2);
-  EXPECT_EQ(item.layout.blank_type, 3);
-  EXPECT_EQ(item.layout.indent_type, 3);
+  EXPECT_EQ(item.layout.blank_lines_type, BlankLines::OneBetweenLines);
+  EXPECT_EQ(item.layout.blank_type, BlankPlace::Everywhere);
+  EXPECT_EQ(item.layout.indent_type, IndentType::Width);
   screen.SetTicked("单选框文件头部", false);
-  EXPECT_EQ(BuildItemFromScreen(screen, Kind::PositionalInsertion, EnabledFrom::One).insert.where, 0);
+  EXPECT_EQ(BuildItemFromScreen(screen, Kind::PositionalInsertion, EnabledFrom::One).insert.where,
+            InsertPlace::Start);
   screen.SetTicked("单选框指定字符后", true);
-  EXPECT_EQ(BuildItemFromScreen(screen, Kind::PositionalInsertion, EnabledFrom::One).insert.where, 4);
+  EXPECT_EQ(BuildItemFromScreen(screen, Kind::PositionalInsertion, EnabledFrom::One).insert.where,
+            InsertPlace::AfterAnchor);
   screen.SetTicked("单选框全文随机", false);
-  EXPECT_EQ(BuildItemFromScreen(screen, Kind::KeywordInsertion, EnabledFrom::One).keywords.insertion_type, 1);
+  EXPECT_EQ(BuildItemFromScreen(screen, Kind::KeywordInsertion, EnabledFrom::One).keywords.insertion_type,
+            InsertionSpread::EverySpacing);
 }
 
 TEST(ItemScreenTest, ConversionRowsAreZeroWhileUntickedWhateverTheRadioButtons) {
   HeadlessControls screen;
   screen.SetTicked("单选框繁到简", true);
   screen.SetTicked("单选框大到小", true);
-  EXPECT_EQ(BuildItemFromScreen(screen, Kind::CharConversion, EnabledFrom::One).convert.script, 0);
+  EXPECT_EQ(BuildItemFromScreen(screen, Kind::CharConversion, EnabledFrom::One).convert.script,
+            ScriptConversion::None);
   screen.SetTicked("选择框转换汉字", true);
   screen.SetTicked("选择框转换字母", true);
   screen.SetTicked("选择框转换字节", true);
   const FunctionItem item = BuildItemFromScreen(screen, Kind::CharConversion, EnabledFrom::One);
   // The script row is stored under 转换字母 and the case row under 转换汉字.
-  EXPECT_EQ(item.convert.script, 2);
+  EXPECT_EQ(item.convert.script, ScriptConversion::ToSimplified);
   EXPECT_EQ(Value(item, Kind::CharConversion, "转换字母"), ParamValue(2));
-  EXPECT_EQ(item.convert.letter_case, 2);
-  EXPECT_EQ(item.convert.width, 1);
+  EXPECT_EQ(item.convert.letter_case, LetterCase::ToLower);
+  EXPECT_EQ(item.convert.width, WidthConversion::ToFullWidth);
 }
 
 TEST(ItemScreenTest, SeparatorIsALineBreakUnderTheLineBreakButtonEvenWithTextInTheBox) {
@@ -224,7 +237,10 @@ TEST(ItemScreenTest, ShowHandlesTheSpecialPages) {
   // Conversion rows: 0 clears only the tick; 1 and 2 pick the radio button.
   FunctionItem convert = BuildItemFromScreen(screen, Kind::CharConversion, EnabledFrom::One);
   screen.SetTicked("单选框繁到简", true);
-  convert.convert = {.in_use = true, .script = 0, .letter_case = 2, .width = 1};
+  convert.convert = {.in_use = true,
+                     .script = ScriptConversion::None,
+                     .letter_case = LetterCase::ToLower,
+                     .width = WidthConversion::ToFullWidth};
   ShowItemOnScreen(screen, convert, SwitchPage::No);
   EXPECT_FALSE(screen.Ticked("选择框转换汉字"));
   EXPECT_TRUE(screen.Ticked("单选框繁到简"));
@@ -236,7 +252,7 @@ TEST(ItemScreenTest, ShowHandlesTheSpecialPages) {
   // Keyword page: the second button is selected exactly when the first is not.
   FunctionItem keywords = BuildItemFromScreen(screen, Kind::KeywordInsertion, EnabledFrom::One);
   for (int type : {1, 7}) {
-    keywords.keywords.insertion_type = type;
+    keywords.keywords.insertion_type = static_cast<InsertionSpread>(type);
     ShowItemOnScreen(screen, keywords, SwitchPage::No);
     EXPECT_FALSE(screen.Ticked("单选框全文随机"));
     EXPECT_TRUE(screen.Ticked("单选框每隔字数"));
@@ -246,16 +262,18 @@ TEST(ItemScreenTest, ShowHandlesTheSpecialPages) {
 TEST(ItemScreenTest, ShowLeavesOutOfRangeValuesDefined) {
   HeadlessControls screen;
   FunctionItem item = BuildItemFromScreen(screen, Kind::BlankSpaceIndent, EnabledFrom::One);
-  item.layout.indent_type = 9;  // no button has it: the group is cleared and reads as its fallback
+  item.layout.indent_type =
+      static_cast<IndentType>(9);  // no button has it: the group is cleared and reads as its fallback
   ShowItemOnScreen(screen, item, SwitchPage::No);
   for (const char* radio : {"单选框tab符", "单选框2空格", "单选框4空格", "单选框n空格"})
     EXPECT_FALSE(screen.Ticked(radio));
-  EXPECT_EQ(BuildItemFromScreen(screen, Kind::BlankSpaceIndent, EnabledFrom::One).layout.indent_type, 3);
+  EXPECT_EQ(BuildItemFromScreen(screen, Kind::BlankSpaceIndent, EnabledFrom::One).layout.indent_type,
+            IndentType::Width);
 
   FunctionItem keywords = BuildItemFromScreen(screen, Kind::KeywordInsertion, EnabledFrom::One);
-  keywords.keywords.call_order = 1;
+  keywords.keywords.call_order = CallOrder::Natural;
   ShowItemOnScreen(screen, keywords, SwitchPage::No);
-  keywords.keywords.call_order = 12;  // no such entry: the drop-down keeps its choice
+  keywords.keywords.call_order = static_cast<CallOrder>(12);  // no such entry: the drop-down keeps its choice
   ShowItemOnScreen(screen, keywords, SwitchPage::No);
   EXPECT_EQ(screen.CurrentIndex("组合框调用方式"), 1);
 }

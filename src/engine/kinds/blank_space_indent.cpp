@@ -14,19 +14,14 @@ namespace paiban::engine::blank_space_indent {
 namespace {
 
 // A blank is a space, a full-width space or a tab. "^" and "$" work per line.
-const std::string& BlankLinePattern() {
-  static const std::string pattern = platform::Gb("^[ 　\\t]*$\\r\\n");
-  return pattern;
-}
-
-const std::string& BlankPattern(int type) {
+const std::string& BlankPattern(BlankPlace place) {
   static const std::string patterns[] = {
       platform::Gb("^[ 　\\t]+"),
       platform::Gb("[ 　\\t]+$"),
       platform::Gb("^[ 　\\t]+|[ 　\\t]+$"),
       platform::Gb("[ 　\\t]+"),
   };
-  return patterns[type];
+  return patterns[static_cast<int>(place)];
 }
 
 constexpr std::string_view kLinePattern = "([^\\r\\n]+)";
@@ -41,13 +36,17 @@ const std::string& JoinPattern() {
 // no real indent comes near this.
 constexpr int kMostIndentCharacters = 1024;
 
+// A type this program does not know indents with a tab.
 std::string Indent(const BlankSpaceIndentBlock& b) {
-  if (b.indent_type == 0) return "\t";
+  int count = 0;
+  switch (b.indent_type) {
+    case IndentType::TwoSpaces: count = 2; break;
+    case IndentType::FourSpaces: count = 4; break;
+    case IndentType::Width: count = std::min(b.indent_width, kMostIndentCharacters); break;
+    case IndentType::Tab:
+    default: return "\t";
+  }
   static const std::string full_width_space = platform::Gb("　");
-  const int count = std::min(b.indent_type == 1   ? 2
-                             : b.indent_type == 2 ? 4
-                                                  : b.indent_width,
-                             kMostIndentCharacters);
   std::string indent;
   for (int i = 0; i < count; ++i) indent += b.full_width_indent ? full_width_space : std::string(" ");
   return indent;
@@ -129,39 +128,39 @@ std::string DeleteBlankLines(std::string text) {
   return out;
 }
 
-void Prepare(FunctionItem& item) {
-  BlankSpaceIndentBlock& b = item.layout;
-  if (b.blank_lines) b.blank_line_regex.SetPattern(BlankLinePattern());
-  if (b.trim_blanks) {
-    if (b.blank_type < 0 || b.blank_type > 3) {
-      b.trim_blanks = false;
-    } else {
-      b.blank_regex.SetPattern(BlankPattern(b.blank_type));
-    }
-  }
+Prepared Prepare(const BlankSpaceIndentBlock& b) {
+  Prepared p{b, {}, {}, {}, {}};
+  // A place this program does not know trims nothing.
+  const auto place = static_cast<int>(b.blank_type);
+  if (b.trim_blanks && (place < 0 || place > 3)) p.block.trim_blanks = false;
+  if (p.block.trim_blanks) p.blanks = platform::Pattern(BlankPattern(b.blank_type));
   if (b.indent) {
-    b.indent_regex.SetPattern(kLinePattern);
-    if (b.indent_type < 0 || b.indent_type > 3) b.indent_type = 0;
+    p.lines = platform::Pattern(kLinePattern);
+    p.indent = Indent(b);
   }
-  if (b.join_lines) b.join_regex.SetPattern(JoinPattern());
+  if (b.join_lines) p.joins = platform::Pattern(JoinPattern());
+  return p;
 }
 
-std::string Apply(FunctionItem& item, std::string text, KindContext&) {
-  BlankSpaceIndentBlock& b = item.layout;
+std::string Apply(const Prepared& p, std::string text, Workspace& work) {
+  const BlankSpaceIndentBlock& b = p.block;
   // The four steps always run in this order, each on the result of the last.
   if (b.blank_lines) {
-    // Type 2 deletes the blank lines and then doubles every break, so exactly
-    // one empty line parts two lines of text. Lines ending in a lone LF or CR
-    // are left as they are.
-    if (b.blank_lines_type == 0 || b.blank_lines_type == 2) text = DeleteBlankLines(std::move(text));
-    if (b.blank_lines_type == 1 || b.blank_lines_type == 2)
+    // OneBetweenLines deletes the blank lines and then doubles every break, so
+    // exactly one empty line parts two lines of text. Lines ending in a lone
+    // LF or CR are left as they are.
+    const BlankLines type = b.blank_lines_type;
+    if (type == BlankLines::Delete || type == BlankLines::OneBetweenLines)
+      text = DeleteBlankLines(std::move(text));
+    if (type == BlankLines::AfterEveryLine || type == BlankLines::OneBetweenLines) {
       text = ReplaceText(text, "\r\n", "\r\n\r\n", 0, Case::Sensitive);
+    }
   }
-  if (b.trim_blanks) text = b.blank_regex.Replace(text, "");
-  if (b.indent) text = b.indent_regex.Replace(text, Indent(b) + "$1");
+  if (b.trim_blanks) text = p.blanks.Replace(text, "", work.match);
+  if (b.indent) text = p.lines.Replace(text, p.indent + "$1", work.match);
   // Each join takes the first character of the next line, so of several short
   // lines in a row only every second break goes in one run.
-  if (b.join_lines) text = b.join_regex.Replace(text, "$1$3");
+  if (b.join_lines) text = p.joins.Replace(text, "$1$3", work.match);
   return text;
 }
 

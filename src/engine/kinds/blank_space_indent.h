@@ -4,14 +4,26 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/function_item.h"
-#include "engine/kinds/kind_context.h"
+#include "engine/workspace.h"
+#include "platform/regex.h"
 
 namespace paiban::engine::blank_space_indent {
 
-void Prepare(FunctionItem& item);
-std::string Apply(FunctionItem& item, std::string text, KindContext& context);
+struct Prepared {
+  BlankSpaceIndentBlock block;
+  platform::Pattern blanks;  // the blanks of the chosen place
+  platform::Pattern lines;   // every line that is not empty, for the indent
+  std::string indent;        // what goes before each line
+  platform::Pattern joins;   // line breaks inside sentences
+
+  std::vector<const platform::Pattern*> Patterns() const { return {&blanks, &lines, &joins}; }
+};
+
+Prepared Prepare(const BlankSpaceIndentBlock& block);
+std::string Apply(const Prepared& step, std::string text, Workspace& work);
 
 // What the blank-line expression "^[ 　\t]*$\r\n" deletes, found without
 // the pattern engine: every line that holds only blanks and ends in CR LF,

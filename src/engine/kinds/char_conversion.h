@@ -5,11 +5,15 @@
 #include <string>
 
 #include "engine/function_item.h"
-#include "engine/kinds/kind_context.h"
+#include "engine/workspace.h"
 
 namespace paiban::engine::char_conversion {
 
-void Prepare(FunctionItem& item);
-std::string Apply(FunctionItem& item, std::string text, KindContext& context);
+struct Prepared {
+  CharConversionBlock block;
+};
+
+Prepared Prepare(const CharConversionBlock& block);
+std::string Apply(const Prepared& step, std::string text, Workspace& work);
 
 }  // namespace paiban::engine::char_conversion

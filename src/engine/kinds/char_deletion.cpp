@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "engine/random_text.h"
@@ -81,7 +80,8 @@ class EmailGate final : public platform::MatchGate {
   static constexpr uint8_t kDomain = 2;  // a domain starts here
 
   static bool Word(char16_t u) {
-    return u < 0x80 && ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_');
+    return u < 0x80 &&
+           ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_');
   }
 
   void Learn(std::u16string_view s) {
@@ -122,13 +122,14 @@ class EmailGate final : public platform::MatchGate {
 // that byte and the marker's first together.
 size_t CountExact(std::string_view text, std::string_view part) {
   size_t count = 0;
-  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+    ++count;
   return count;
 }
 
 // Deletes in the stretches of text between tags only, leaving every tag as
 // it is. Tags are found as the tag protector finds them.
-std::string DeleteBetweenTags(std::string_view text, platform::RegexWrapper& deletion) {
+std::string DeleteBetweenTags(std::string_view text, const Prepared& p, platform::MatchScratch& scratch) {
   std::string out;
   out.reserve(text.size());
   size_t copied = 0;
@@ -140,11 +141,11 @@ std::string DeleteBetweenTags(std::string_view text, platform::RegexWrapper& del
     if (end >= text.size()) break;
     pos = end;
     if (text[end] == '<') continue;  // not a tag; one may start at this "<"
-    out += deletion.Replace(text.substr(copied, start - copied), "");
+    out += DeleteClasses(p, text.substr(copied, start - copied), scratch);
     out.append(text.substr(start, end + 1 - start));
     copied = pos = end + 1;
   }
-  out += deletion.Replace(text.substr(copied), "");
+  out += DeleteClasses(p, text.substr(copied), scratch);
   return out;
 }
 
@@ -171,47 +172,50 @@ std::string DeletionPattern(const CharDeletionBlock& b) {
   return pattern;
 }
 
-void Prepare(FunctionItem& item) {
-  CharDeletionBlock& b = item.deletion;
-  const std::string pattern = DeletionPattern(b);
-  b.deletion_regex = platform::RegexWrapper();
-  if (!pattern.empty()) b.deletion_regex.SetPattern(pattern);
-  if (b.emails) b.deletion_regex.SetGate(std::make_shared<EmailGate>());
-  if (b.links) b.link_regex.SetPattern("<a[^<>]+?>|</a>");
+std::string DeleteClasses(const Prepared& p, std::string_view text, platform::MatchScratch& scratch) {
+  // The gate learns about the subject it is asked about: one per search.
+  EmailGate gate;
+  return p.deletion.Replace(text, "", scratch, p.emails ? &gate : nullptr);
+}
+
+Prepared Prepare(const CharDeletionBlock& b, platform::RandomSource& random) {
+  Prepared p;
+  p.deletion = platform::Pattern(DeletionPattern(b));
+  p.emails = b.emails;
+  p.links = b.links;
+  if (b.links) p.link_tags = platform::Pattern("<a[^<>]+?>|</a>");
 
   // A marker the chosen classes normally leave alone. With all four classes
   // on there is none, and the tag protector's own placeholder goes with
   // everything else.
   if (!b.others) {
-    b.tag_marker = "\t!?\?!\t";  // a tab, "!??!", a tab
+    p.tag_marker = "\t!?\?!\t";  // a tab, "!??!", a tab
   } else if (!b.letters) {
-    b.tag_marker = RandomAlnum(10, Exclude::Digits);
+    p.tag_marker = RandomAlnum(10, Exclude::Digits, random);
   } else if (!b.hanzi) {
-    b.tag_marker = RandomHanzi(10);
+    p.tag_marker = RandomHanzi(10, random);
   } else if (!b.digits) {
-    b.tag_marker = RandomAlnum(10, Exclude::Lowercase | Exclude::Uppercase);
-  } else {
-    b.tag_marker.clear();
+    p.tag_marker = RandomAlnum(10, Exclude::Lowercase | Exclude::Uppercase, random);
   }
+  return p;
 }
 
-std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
-  CharDeletionBlock& b = item.deletion;
-  if (!b.deletion_regex.GetPattern().empty()) {
-    std::string hidden = context.tags.HideTags(text, b.tag_marker, TagFate::Keep);
-    const size_t markers = b.tag_marker.empty() ? 0 : CountExact(hidden, b.tag_marker);
-    std::string deleted = b.deletion_regex.Replace(hidden, "");
-    if (markers == 0 || CountExact(deleted, b.tag_marker) == markers) {
-      text = context.tags.RestoreTags(deleted);
+std::string Apply(const Prepared& p, std::string text, Workspace& work) {
+  if (!p.deletion.text().empty()) {
+    std::string hidden = work.tags.HideTags(text, p.tag_marker, TagFate::Keep);
+    const size_t markers = p.tag_marker.empty() ? 0 : CountExact(hidden, p.tag_marker);
+    std::string deleted = DeleteClasses(p, hidden, work.match);
+    if (markers == 0 || CountExact(deleted, p.tag_marker) == markers) {
+      text = work.tags.RestoreTags(deleted);
     } else {
       // A deletion reached into a marker: a digit run, an address or an
       // e-mail address ran on into it. Restoring would lose the tags it stood
       // for, so the deletion is done again between the tags instead, which
       // gives what the marker would have given had it survived.
-      text = DeleteBetweenTags(text, b.deletion_regex);
+      text = DeleteBetweenTags(text, p, work.match);
     }
   }
-  if (b.links) text = b.link_regex.Replace(text, "");
+  if (p.links) text = p.link_tags.Replace(text, "", work.match);
   return text;
 }
 

@@ -21,8 +21,6 @@ void AppendUnit(std::string& out, std::string_view unit, std::string_view separa
 
 }  // namespace
 
-void Prepare(FunctionItem&) {}
-
 std::string Deduplicate(std::string_view text, std::string_view separator,
                         const std::function<void()>& pump) {
   const std::vector<std::string_view> units = SplitText(text, separator);
@@ -66,7 +64,8 @@ std::string Deduplicate(std::string_view text, std::string_view separator,
   return out;
 }
 
-std::string Shuffle(std::string_view text, std::string_view separator, const std::function<void()>& pump) {
+std::string Shuffle(std::string_view text, std::string_view separator, const std::function<void()>& pump,
+                    platform::RandomSource& random) {
   if (separator.empty()) separator = "\r\n";
   const std::vector<std::string_view> units = SplitText(text, separator);
   const int n = static_cast<int>(units.size());
@@ -76,15 +75,19 @@ std::string Shuffle(std::string_view text, std::string_view separator, const std
   for (int i = 0; i < n; ++i) {
     if (pump && i % kPumpEvery == 0) pump();
     if (i > 0) out.append(separator);
-    out.append(units[static_cast<size_t>(order.Draw(1, n) - 1)]);
+    out.append(units[static_cast<size_t>(order.Draw(1, n, random) - 1)]);
   }
   return out;
 }
 
-std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
-  const DedupShuffleBlock& b = item.dedup;
-  if (b.dedup) text = Deduplicate(text, b.separator, context.pump);
-  if (b.shuffle) text = Shuffle(text, b.separator, context.pump);
+Prepared Prepare(const DedupShuffleBlock& block) {
+  return {block};
+}
+
+std::string Apply(const Prepared& p, std::string text, Workspace& work) {
+  const DedupShuffleBlock& b = p.block;
+  if (b.dedup) text = Deduplicate(text, b.separator, work.pump);
+  if (b.shuffle) text = Shuffle(text, b.separator, work.pump, *work.random);
   return text;
 }
 

@@ -7,13 +7,17 @@
 #include <string_view>
 
 #include "engine/function_item.h"
-#include "engine/kinds/kind_context.h"
+#include "engine/workspace.h"
 
 namespace paiban::engine::dedup_shuffle {
 
-void Prepare(FunctionItem& item);
+struct Prepared {
+  DedupShuffleBlock block;
+};
+
+Prepared Prepare(const DedupShuffleBlock& block);
 // De-duplicates when asked, then shuffles when asked.
-std::string Apply(FunctionItem& item, std::string text, KindContext& context);
+std::string Apply(const Prepared& step, std::string text, Workspace& work);
 
 // The units of the text between separators with only the last of equal units
 // kept (bytes compared exactly), in the order of those last ones, joined by
@@ -25,7 +29,7 @@ std::string Deduplicate(std::string_view text, std::string_view separator,
 
 // The units of the text between separators in a random order, each exactly
 // once, joined by the separator; an empty separator stands for CR LF.
-std::string Shuffle(std::string_view text, std::string_view separator,
-                    const std::function<void()>& pump = {});
+std::string Shuffle(std::string_view text, std::string_view separator, const std::function<void()>& pump = {},
+                    platform::RandomSource& random = platform::ProcessRandom());
 
 }  // namespace paiban::engine::dedup_shuffle

@@ -8,12 +8,9 @@
 
 #include "engine/number_pool.h"
 #include "engine/text.h"
-#include "platform/random.h"
 
 namespace paiban::engine::keyword_insertion {
 namespace {
-
-enum CallOrder { kNoRepeat = 0, kNatural = 1, kSequence = 2 };
 
 // Character positions of a text, CR LF counting as one character. It keeps
 // the byte offset of every 64th character, so finding a character from its
@@ -91,18 +88,20 @@ struct Insertion {
 
 }  // namespace
 
-void Prepare(FunctionItem& item) {
-  KeywordInsertionBlock& b = item.keywords;
-  b.keywords.clear();
-  for (std::string_view keyword : SplitText(b.keyword_data, "\r\n")) b.keywords.emplace_back(keyword);
-  b.sequence = 0;
-  b.pool = NumberPool();
-  if (b.keywords.empty()) b.in_use = false;
+std::optional<Prepared> Prepare(const KeywordInsertionBlock& b) {
+  Prepared p{b, {}};
+  for (std::string_view keyword : SplitText(b.keyword_data, "\r\n")) p.keywords.emplace_back(keyword);
+  if (p.keywords.empty()) return std::nullopt;
+  return p;
+}
+
+bool CarriesState(const Prepared& p) {
+  return p.block.call_order != CallOrder::Natural;
 }
 
 std::string InsertKeywords(std::string_view text, const InsertOptions& options, std::string_view single,
                            int repeat, const std::vector<std::string_view>& list,
-                           const std::function<void()>& pump) {
+                           const std::function<void()>& pump, platform::RandomSource& random) {
   if (text.empty()) return {};
   const CharIndex chars(text);
   const int64_t length = chars.count();
@@ -122,8 +121,9 @@ std::string InsertKeywords(std::string_view text, const InsertOptions& options, 
   insertions.reserve(static_cast<size_t>(count));
   for (int64_t i = 1; i <= count; ++i) {
     if (pump) pump();
-    Insertion ins{options.interval < 1 ? positions.Draw(1, draw_limit) : int64_t{options.interval} * i,
-                  list.empty() ? 0 : static_cast<size_t>(i - 1)};
+    Insertion ins{
+        options.interval < 1 ? positions.Draw(1, draw_limit, random) : int64_t{options.interval} * i,
+        list.empty() ? 0 : static_cast<size_t>(i - 1)};
     int64_t& p = ins.position;
 
     if (options.avoid_words && p <= length) {
@@ -187,14 +187,15 @@ std::string InsertKeywords(std::string_view text, const InsertOptions& options, 
   return out;
 }
 
-std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
-  KeywordInsertionBlock& b = item.keywords;
-  if (b.keywords.empty()) return text;
-  const int keyword_count = static_cast<int>(std::min<size_t>(b.keywords.size(), INT_MAX));
+std::string Apply(const Prepared& p, std::string text, Workspace& work, Carried& carried) {
+  const KeywordInsertionBlock& b = p.block;
+  const std::vector<std::string>& keywords = p.keywords;
+  platform::RandomSource& random = *work.random;
+  const int keyword_count = static_cast<int>(std::min<size_t>(keywords.size(), INT_MAX));
   const int64_t length = static_cast<int64_t>(CharCount(text));
 
   int64_t n;
-  if (b.insertion_type == 1) {
+  if (b.insertion_type == InsertionSpread::EverySpacing) {
     n = b.spacing >= 1 ? length / b.spacing : 1;
   } else {
     int lo = std::max(b.count_low, 0);
@@ -202,41 +203,42 @@ std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
     if (lo > hi) std::swap(lo, hi);
     // Never more insertions than characters: every random position of a text
     // is then used at most once, and a mistyped count cannot blow a text up.
-    n = std::min<int64_t>(platform::RandomBetween(lo, hi), std::max<int64_t>(length, 1));
+    n = std::min<int64_t>(random.Between(lo, hi), std::max<int64_t>(length, 1));
   }
   if (n < 1) n = 1;
 
   const bool use_template = b.wrap_template.find('*') != std::string::npos;
   std::vector<std::optional<std::string>> wrapped(static_cast<size_t>(keyword_count));
   auto chosen_text = [&](int index) -> std::string_view {
-    if (!use_template) return b.keywords[static_cast<size_t>(index)];
+    if (!use_template) return keywords[static_cast<size_t>(index)];
     std::optional<std::string>& w = wrapped[static_cast<size_t>(index)];
-    if (!w) w = ReplaceText(b.wrap_template, "*", b.keywords[static_cast<size_t>(index)], 0, Case::Sensitive);
+    if (!w) w = ReplaceText(b.wrap_template, "*", keywords[static_cast<size_t>(index)], 0, Case::Sensitive);
     return *w;
   };
   auto choose = [&]() -> int {
     switch (b.call_order) {
-      case kNatural: return platform::RandomBetween(1, keyword_count) - 1;
-      case kSequence:
-        if (++b.sequence > keyword_count || b.sequence < 1) b.sequence = 1;
-        return b.sequence - 1;
-      default:  // 不重复随机, also for a stored order this program does not know
-        return b.pool.Draw(1, keyword_count) - 1;
+      case CallOrder::Natural: return random.Between(1, keyword_count) - 1;
+      case CallOrder::Sequence:
+        if (++carried.sequence > keyword_count || carried.sequence < 1) carried.sequence = 1;
+        return carried.sequence - 1;
+      case CallOrder::NoRepeat:
+      default:  // also for a stored order this program does not know
+        return carried.pool.Draw(1, keyword_count, random) - 1;
     }
   };
 
   const InsertOptions options{.avoid_words = b.avoid_words,
                               .avoid_tags = b.avoid_tags,
-                              .interval = b.insertion_type == 1 ? b.spacing : 0};
+                              .interval = b.insertion_type == InsertionSpread::EverySpacing ? b.spacing : 0};
   if (b.different_each) {
     std::vector<std::string_view> list;
     list.reserve(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) list.push_back(chosen_text(choose()));
-    return InsertKeywords(text, options, {}, 0, list, context.pump);
+    return InsertKeywords(text, options, {}, 0, list, work.pump, random);
   }
   const std::string_view keyword = chosen_text(choose());
   return InsertKeywords(text, options, keyword, static_cast<int>(std::min<int64_t>(n, INT_MAX)), {},
-                        context.pump);
+                        work.pump, random);
 }
 
 }  // namespace paiban::engine::keyword_insertion

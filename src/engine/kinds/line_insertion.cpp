@@ -4,21 +4,23 @@
 
 namespace paiban::engine::line_insertion {
 
-void Prepare(FunctionItem& item) {
-  LineInsertionBlock& b = item.lines;
+Prepared Prepare(const LineInsertionBlock& b) {
+  Prepared p;
   // "\11" is the pattern's octal escape for the tab.
   static const std::string blank_only_line = platform::Gb("^[\\11 　]+$\\r\\n");
-  if (b.skip_blank_lines) b.blank_line_regex.SetPattern(blank_only_line);
-  b.line_regex.SetPattern("([^\\r\\n]+)", {.global = !b.first_line_only});
-}
-
-std::string Apply(FunctionItem& item, std::string text, KindContext&) {
-  LineInsertionBlock& b = item.lines;
-  // A line of blanks only is emptied first, so that it counts as empty below.
-  if (b.skip_blank_lines) text = b.blank_line_regex.Replace(text, "\r\n");
+  p.skip_blank_lines = b.skip_blank_lines;
+  if (b.skip_blank_lines) p.blank_only_lines = platform::Pattern(blank_only_line);
+  p.lines = platform::Pattern("([^\\r\\n]+)", {.global = !b.first_line_only});
   // Head and tail are part of the template: a "$" sequence in them is expanded
   // like any other ("$1" is the line itself), as users' stored lists expect.
-  return b.line_regex.Replace(text, b.head + "$1" + b.tail);
+  p.line_template = b.head + "$1" + b.tail;
+  return p;
+}
+
+std::string Apply(const Prepared& p, std::string text, Workspace& work) {
+  // A line of blanks only is emptied first, so that it counts as empty below.
+  if (p.skip_blank_lines) text = p.blank_only_lines.Replace(text, "\r\n", work.match);
+  return p.lines.Replace(text, p.line_template, work.match);
 }
 
 }  // namespace paiban::engine::line_insertion

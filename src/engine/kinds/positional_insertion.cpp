@@ -6,14 +6,16 @@
 
 namespace paiban::engine::positional_insertion {
 
-void Prepare(FunctionItem&) {}
+Prepared Prepare(const PositionalInsertionBlock& block) {
+  return {block};
+}
 
-std::string Apply(FunctionItem& item, std::string text, KindContext&) {
-  const PositionalInsertionBlock& b = item.insert;
+std::string Apply(const Prepared& p, std::string text, Workspace&) {
+  const PositionalInsertionBlock& b = p.block;
   switch (b.where) {
-    case 0: return b.content + text;
-    case 1: return text + b.content;
-    case 2: {
+    case InsertPlace::Start: return b.content + text;
+    case InsertPlace::End: return text + b.content;
+    case InsertPlace::BeforeCharacter: {
       // Before character n, counted as the character-aware operations count:
       // a CR LF pair or a four-byte character is one, and is never split.
       const long count = static_cast<long>(CharCount(text));
@@ -21,12 +23,12 @@ std::string Apply(FunctionItem& item, std::string text, KindContext&) {
       const size_t cut = LeftChars(text, n - 1).size();
       return text.substr(0, cut) + b.content + text.substr(cut);
     }
-    case 3:
-    case 4: {
+    case InsertPlace::BeforeAnchor:
+    case InsertPlace::AfterAnchor: {
       // An empty anchor is found at the start of any text but the empty one.
       const std::optional<size_t> at = FindText(text, b.anchor, Case::Insensitive);
       if (!at) return text;
-      const size_t cut = b.where == 3 ? *at : *at + b.anchor.size();
+      const size_t cut = b.where == InsertPlace::BeforeAnchor ? *at : *at + b.anchor.size();
       return text.substr(0, cut) + b.content + text.substr(cut);
     }
     default: return text;  // no such place: nothing is inserted

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "engine/function_item.h"
-#include "engine/kinds/kind_context.h"
+#include "engine/workspace.h"
 
 namespace paiban::engine::positional_insertion {
 
-void Prepare(FunctionItem& item);
-std::string Apply(FunctionItem& item, std::string text, KindContext& context);
+struct Prepared {
+  PositionalInsertionBlock block;
+};
+
+Prepared Prepare(const PositionalInsertionBlock& block);
+std::string Apply(const Prepared& step, std::string text, Workspace& work);
 
 }  // namespace paiban::engine::positional_insertion

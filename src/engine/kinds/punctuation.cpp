@@ -20,8 +20,6 @@ namespace {
 struct Constants {
   // A full stop between digits is a decimal point, not the end of a sentence:
   // it waits behind "⊥" while the punctuation converts.
-  std::string digit_dot = platform::Gb("(\\d+)([\\.．])(\\d+)");
-  std::string digit_mark = platform::Gb("(\\d+)⊥(\\d+)");
   std::vector<std::string> decimal_points = {".", platform::Gb("．")};
   std::string mark = platform::Gb("⊥");
   // Text between a pair of ASCII quotes gets Chinese quotes.
@@ -40,12 +38,6 @@ const Constants& K() {
   return constants;
 }
 
-constexpr std::string_view kDoubleQuote = "\"([^\"]+)\"";
-constexpr std::string_view kSingleQuote = "'([^']+)'";
-
-// The extra lists hold "|" and one character per entry. They are read by
-// characters rather than split at "|", so that "|" itself can be one of the
-// further punctuation marks without shifting every later pair.
 struct Pair {
   std::string_view from;
   std::string_view to;
@@ -62,7 +54,7 @@ std::string_view EntryAt(std::string_view list, size_t& pos) {
   return list.substr(start, pos - start);
 }
 
-std::vector<Pair> ExtraPairs(const PunctuationBlock& b) {
+std::vector<Pair> ExtraPairs(const Prepared& b) {
   std::vector<Pair> pairs;
   size_t s = 0, t = 0;
   while (s < b.extra_sources.size() && t < b.extra_targets.size()) {
@@ -92,7 +84,7 @@ std::string ReplaceAround(std::string_view text, std::string_view placeholder, P
 
 // The further marks, pair after pair, on the result of the built-in lists, as
 // one list of pairs would have them: letter case ignored, every occurrence.
-std::string ReplaceExtras(std::string text, const PunctuationBlock& b, std::string_view placeholder) {
+std::string ReplaceExtras(std::string text, const Prepared& b, std::string_view placeholder) {
   for (const Pair& pair : ExtraPairs(b)) {
     if (!placeholder.empty() && FindText(placeholder, pair.from, Case::Insensitive)) {
       text = ReplaceAround(text, placeholder, pair);
@@ -103,19 +95,19 @@ std::string ReplaceExtras(std::string text, const PunctuationBlock& b, std::stri
   return text;
 }
 
-std::string ToChinese(PunctuationBlock& b, std::string text, KindContext& context) {
+std::string ToChinese(const Prepared& b, std::string text, TagProtector& tags) {
   const Constants& k = K();
-  text = context.tags.HideTags(std::move(text), k.tag_placeholder, TagFate::Keep);
+  text = tags.HideTags(std::move(text), k.tag_placeholder, TagFate::Keep);
   text = ReplaceBetweenDigits(std::move(text), k.decimal_points, k.mark);
   text = ReplacePairs(std::move(text), k.to_chinese_sources, k.to_chinese_targets);
   text = ReplaceExtras(std::move(text), b, k.tag_placeholder);
   text = ReplaceBetweenDigits(std::move(text), {k.mark}, ".");
   text = CurlQuotes(std::move(text), '"', k.left_double, k.right_double);
   text = CurlQuotes(std::move(text), '\'', k.left_single, k.right_single);
-  return context.tags.RestoreTags(std::move(text));
+  return tags.RestoreTags(std::move(text));
 }
 
-std::string ToEnglish(PunctuationBlock& b, std::string text) {
+std::string ToEnglish(const Prepared& b, std::string text) {
   const Constants& k = K();
   text = ReplacePairs(std::move(text), k.to_english_sources, k.to_english_targets);
   return ReplaceExtras(std::move(text), b, {});
@@ -125,21 +117,20 @@ std::string ToEnglish(PunctuationBlock& b, std::string text) {
 // run, the first occurrence of the run in the text as it stands finds the run
 // itself: runs are maximal, so what comes before holds single marks only. One
 // scan onwards from the last run therefore gives the same text in linear time.
-std::string CollapseRepeats(PunctuationBlock& b, std::string_view text) {
-  const int count = b.repeat_regex.Execute(text);
-  if (count == 0) return std::string(text);
+std::string CollapseRepeats(const Prepared& b, std::string text, platform::MatchScratch& scratch) {
+  const std::vector<std::string> runs = b.repeats.Matches(text, scratch);
+  if (runs.empty()) return text;
   std::string out;
   out.reserve(text.size());
   size_t copied = 0;
-  for (int i = 1; i <= count; ++i) {
-    const std::string run = b.repeat_regex.MatchText(i);
+  for (const std::string& run : runs) {
     const std::optional<size_t> at = FindText(text, run, Case::Sensitive, copied);
     if (!at) continue;
-    out.append(text.substr(copied, *at - copied));
+    out.append(std::string_view(text).substr(copied, *at - copied));
     out.append(LeftChars(run, 1));
     copied = *at + run.size();
   }
-  out.append(text.substr(copied));
+  out.append(std::string_view(text).substr(copied));
   return out;
 }
 
@@ -181,8 +172,12 @@ std::string CurlQuotes(std::string text, char quote, std::string_view open, std:
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x81; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsHigh(char c) {
+  return static_cast<unsigned char>(c) >= 0x81;
+}
 
 // The first position at or after `from` (at least 1) whose byte is one of
 // `firsts` and follows an ASCII digit, or the size; sixteen at a time, the
@@ -274,38 +269,32 @@ std::string ReplaceBetweenDigits(std::string text, const std::vector<std::string
   return out;
 }
 
-void Prepare(FunctionItem& item) {
-  PunctuationBlock& b = item.punctuation;
-  const Constants& k = K();
-  b.extra_sources.clear();
-  b.extra_targets.clear();
-  if (b.mode == 0) {
-    b.digit_dot_regex.SetPattern(k.digit_dot);
-    b.digit_mark_regex.SetPattern(k.digit_mark);
-    b.double_quote_regex.SetPattern(kDoubleQuote);
-    b.single_quote_regex.SetPattern(kSingleQuote);
+Prepared Prepare(const PunctuationBlock& b) {
+  Prepared p;
+  p.mode = b.mode;
+  if (b.mode == PunctuationMode::CollapseRepeats) {
+    p.repeats = platform::Pattern("[" + platform::RegexWrapper::EscapePattern(K().repeated) + "]{2,}");
   }
-  if (b.mode == 2) b.repeat_regex.SetPattern("[" + RegexWrapper::EscapePattern(k.repeated) + "]{2,}");
-  if (b.mode == 0 || b.mode == 1) {
+  if (b.mode == PunctuationMode::ToFullWidth || b.mode == PunctuationMode::ToAscii) {
     const std::string_view more = b.more;
     for (size_t pos = 0; pos < more.size();) {
       const size_t next = NextChar(more, pos, LineBreaks::AsOne);
       const std::string_view c = more.substr(pos, next - pos);
-      b.extra_sources += '|';
-      b.extra_sources += c;
-      b.extra_targets += '|';
-      b.extra_targets += b.mode == 0 ? FullWidth(c) : HalfWidth(c);
+      p.extra_sources += '|';
+      p.extra_sources += c;
+      p.extra_targets += '|';
+      p.extra_targets += b.mode == PunctuationMode::ToFullWidth ? FullWidth(c) : HalfWidth(c);
       pos = next;
     }
   }
+  return p;
 }
 
-std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
-  PunctuationBlock& b = item.punctuation;
-  switch (b.mode) {
-    case 0: return ToChinese(b, std::move(text), context);
-    case 1: return ToEnglish(b, std::move(text));
-    case 2: return CollapseRepeats(b, text);
+std::string Apply(const Prepared& p, std::string text, Workspace& work) {
+  switch (p.mode) {
+    case PunctuationMode::ToFullWidth: return ToChinese(p, std::move(text), work.tags);
+    case PunctuationMode::ToAscii: return ToEnglish(p, std::move(text));
+    case PunctuationMode::CollapseRepeats: return CollapseRepeats(p, std::move(text), work.match);
     default: return text;
   }
 }

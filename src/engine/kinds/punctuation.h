@@ -7,12 +7,25 @@
 #include <vector>
 
 #include "engine/function_item.h"
-#include "engine/kinds/kind_context.h"
+#include "engine/workspace.h"
+#include "platform/regex.h"
 
 namespace paiban::engine::punctuation {
 
-void Prepare(FunctionItem& item);
-std::string Apply(FunctionItem& item, std::string text, KindContext& context);
+struct Prepared {
+  PunctuationMode mode = PunctuationMode::ToFullWidth;
+  // The further marks and what each becomes, as "|" and one character per
+  // entry: read by characters rather than split at "|", so that "|" itself
+  // can be one of the marks without shifting every later pair.
+  std::string extra_sources;
+  std::string extra_targets;
+  platform::Pattern repeats;  // runs of two or more marks
+
+  std::vector<const platform::Pattern*> Patterns() const { return {&repeats}; }
+};
+
+Prepared Prepare(const PunctuationBlock& block);
+std::string Apply(const Prepared& step, std::string text, Workspace& work);
 
 // What the quote expressions ("([^"]+)" and '([^']+)') do with a template
 // `open`$1`close`, found without the pattern engine: each quoted stretch that

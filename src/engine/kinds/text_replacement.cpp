@@ -4,17 +4,19 @@
 
 namespace paiban::engine::text_replacement {
 
-void Prepare(FunctionItem& item) {
-  TextReplacementBlock& b = item.replace;
+Prepared Prepare(const TextReplacementBlock& b) {
+  Prepared p{b, {}};
   // The whole of `find` is one pattern; it is not split at the separator.
   if (b.use_regex) {
-    b.regex.SetPattern(b.find, {.ignore_case = b.ignore_case, .global = b.global, .whole_characters = true});
+    p.regex = platform::Pattern(b.find,
+                                {.ignore_case = b.ignore_case, .global = b.global, .whole_characters = true});
   }
+  return p;
 }
 
-std::string Apply(FunctionItem& item, std::string text, KindContext&) {
-  TextReplacementBlock& b = item.replace;
-  if (b.use_regex) return b.regex.Replace(text, b.replace_with);
+std::string Apply(const Prepared& p, std::string text, Workspace& work) {
+  const TextReplacementBlock& b = p.block;
+  if (b.use_regex) return p.regex.Replace(text, b.replace_with, work.match);
   return ReplacePairs(std::move(text), b.find, b.replace_with,
                       {.letter_case = b.ignore_case ? Case::Insensitive : Case::Sensitive,
                        .fill = FillTargets::WithFirst,

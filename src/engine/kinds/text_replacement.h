@@ -3,13 +3,22 @@
 // 文本替换: pairs of literal texts, or one pattern and template.
 
 #include <string>
+#include <vector>
 
 #include "engine/function_item.h"
-#include "engine/kinds/kind_context.h"
+#include "engine/workspace.h"
+#include "platform/regex.h"
 
 namespace paiban::engine::text_replacement {
 
-void Prepare(FunctionItem& item);
-std::string Apply(FunctionItem& item, std::string text, KindContext& context);
+struct Prepared {
+  TextReplacementBlock block;
+  platform::Pattern regex;  // the whole of `find`, in pattern mode
+
+  std::vector<const platform::Pattern*> Patterns() const { return {&regex}; }
+};
+
+Prepared Prepare(const TextReplacementBlock& block);
+std::string Apply(const Prepared& step, std::string text, Workspace& work);
 
 }  // namespace paiban::engine::text_replacement

@@ -34,10 +34,12 @@ constexpr std::string_view kListedTemplate = "</$1>|<$1\\b[\\s\\S]*?>";
 constexpr std::string_view kBreakSources = "<p|</p>|<br>|</ br>|</br>";
 constexpr std::string_view kBreakTargets = "\r\n<p|\r\n</p>|\r\n<br>|\r\n</ br>|\r\n</br>";
 
-std::vector<std::string> TagNames(RegexWrapper& tag_name_regex, std::string_view list) {
+std::vector<std::string> TagNames(std::string_view list) {
+  platform::RegexWrapper tag_name;
+  tag_name.SetPattern(kTagNamePattern);
   std::vector<std::string> names;
-  const int count = tag_name_regex.Execute(list);
-  for (int i = 1; i <= count; ++i) names.push_back(tag_name_regex.MatchText(i));
+  const int count = tag_name.Execute(list);
+  for (int i = 1; i <= count; ++i) names.push_back(tag_name.MatchText(i));
   return names;
 }
 
@@ -146,13 +148,13 @@ std::string RestoreKeepTokens(std::string_view text, const std::vector<std::stri
 // Deletes every tag but the kept ones. A kept start tag with attributes
 // ("<p class=x>") survives: its "<p " is hidden, and what is left of it no
 // longer starts with "<".
-std::string DeleteTagsKeeping(std::string text, const WebCleanupBlock& b, TagProtector& tags) {
-  const std::vector<std::string_view> tokens = SplitText(b.kept_tags, "|");
+std::string DeleteTagsKeeping(std::string text, const Prepared& p, TagProtector& tags) {
+  const std::vector<std::string_view> tokens = SplitText(p.keep_tokens, "|");
   const std::string* mark = FreeMark(text);
   if (!mark) {  // a text that holds every mark: the plain list replacement
-    text = ReplacePairs(std::move(text), b.kept_tags, b.placeholders);
+    text = ReplacePairs(std::move(text), p.keep_tokens, p.placeholders);
     text = tags.HideTags(std::move(text), "", TagFate::Discard);
-    return ReplacePairs(std::move(text), b.placeholders, b.kept_tags);
+    return ReplacePairs(std::move(text), p.placeholders, p.keep_tokens);
   }
   text = HideKeepTokens(text, tokens, *mark);
   text = tags.HideTags(std::move(text), "", TagFate::Discard);
@@ -196,8 +198,9 @@ size_t NextOpening(std::string_view text, size_t from, std::string_view letters)
       const __m128i opens = _mm_cmpeq_epi8(v0, open);
       if (_mm_movemask_epi8(opens) == 0) continue;
       const __m128i v1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1)), lower);
-      const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v1, wanted[0]), _mm_cmpeq_epi8(v1, wanted[1])),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v1, wanted[2]), _mm_cmpeq_epi8(v1, wanted[3])));
+      const __m128i any =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v1, wanted[0]), _mm_cmpeq_epi8(v1, wanted[1])),
+                       _mm_or_si128(_mm_cmpeq_epi8(v1, wanted[2]), _mm_cmpeq_epi8(v1, wanted[3])));
       if (const int mask = _mm_movemask_epi8(_mm_and_si128(opens, any))) {
         return from + static_cast<size_t>(__builtin_ctz(mask));
       }
@@ -205,7 +208,8 @@ size_t NextOpening(std::string_view text, size_t from, std::string_view letters)
   }
 #endif
   for (; from + 1 < n; ++from) {
-    if (p[from] == '<' && letters.find(static_cast<char>(p[from + 1] | 0x20)) != std::string_view::npos) return from;
+    if (p[from] == '<' && letters.find(static_cast<char>(p[from + 1] | 0x20)) != std::string_view::npos)
+      return from;
   }
   return std::string_view::npos;
 }
@@ -226,41 +230,42 @@ bool HoldsAnyOpening(std::string_view text, const std::vector<std::string>& open
 
 }  // namespace
 
-void Prepare(FunctionItem& item) {
-  WebCleanupBlock& b = item.web;
-  b.tag_name_regex.SetPattern(kTagNamePattern);
+Prepared Prepare(const WebCleanupBlock& b) {
+  Prepared p;
+  p.delete_elements = b.delete_elements;
   if (b.delete_elements) {
-    const std::vector<std::string> names = TagNames(b.tag_name_regex, b.element_tags);
-    b.element_tags = DerivePattern(names, kElementTemplate);
-    b.element_regex.SetPattern(b.element_tags);
-    b.element_openings = Openings(names);
+    const std::vector<std::string> names = TagNames(b.element_tags);
+    p.elements = platform::Pattern(DerivePattern(names, kElementTemplate));
+    p.element_openings = Openings(names);
   }
-  b.placeholders.clear();
+  p.delete_listed = b.delete_listed;
+  if (b.delete_listed)
+    p.listed_tags = platform::Pattern(DerivePattern(TagNames(b.listed_tags), kListedTemplate));
+  p.delete_all = b.delete_all;
+  p.keep_some = b.keep_some;
   if (b.delete_all && b.keep_some) {
-    b.kept_tags = DerivePattern(TagNames(b.tag_name_regex, b.kept_tags), kKeepTemplate);
-    if (!b.kept_tags.empty()) b.placeholders = PlaceholderList(CountOccurrences(b.kept_tags, "|") + 1);
-  } else {
-    b.kept_tags.clear();
+    p.keep_tokens = DerivePattern(TagNames(b.kept_tags), kKeepTemplate);
+    if (!p.keep_tokens.empty()) p.placeholders = PlaceholderList(CountOccurrences(p.keep_tokens, "|") + 1);
   }
-  if (b.delete_listed) {
-    b.listed_tag_regex.SetPattern(DerivePattern(TagNames(b.tag_name_regex, b.listed_tags), kListedTemplate));
-  }
+  p.decode_entities = b.decode_entities;
+  return p;
 }
 
-std::string Apply(FunctionItem& item, std::string text, KindContext& context) {
-  WebCleanupBlock& b = item.web;
-  // A wrapper never given a pattern (an empty list) leaves the text alone.
-  if (b.delete_elements && HoldsAnyOpening(text, b.element_openings)) text = b.element_regex.Replace(text, "");
-  if (b.delete_listed) text = b.listed_tag_regex.Replace(text, "");
-  if (b.delete_all) {
-    if (!b.keep_some) text = ReplacePairs(std::move(text), kBreakSources, kBreakTargets);
-    if (b.kept_tags.empty()) {
-      text = context.tags.HideTags(std::move(text), "", TagFate::Discard);
+std::string Apply(const Prepared& p, std::string text, Workspace& work) {
+  // A pattern made of an empty list matches nothing and leaves the text alone.
+  if (p.delete_elements && HoldsAnyOpening(text, p.element_openings)) {
+    text = p.elements.Replace(text, "", work.match);
+  }
+  if (p.delete_listed) text = p.listed_tags.Replace(text, "", work.match);
+  if (p.delete_all) {
+    if (!p.keep_some) text = ReplacePairs(std::move(text), kBreakSources, kBreakTargets);
+    if (p.keep_tokens.empty()) {
+      text = work.tags.HideTags(std::move(text), "", TagFate::Discard);
     } else {
-      text = DeleteTagsKeeping(std::move(text), b, context.tags);
+      text = DeleteTagsKeeping(std::move(text), p, work.tags);
     }
   }
-  if (b.decode_entities) text = DecodeEntities(std::move(text), EntitySteps::NamedAndNumeric);
+  if (p.decode_entities) text = DecodeEntities(std::move(text), EntitySteps::NamedAndNumeric);
   return text;
 }
 

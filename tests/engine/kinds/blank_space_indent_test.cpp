@@ -31,11 +31,12 @@ FunctionItem LayoutItem(const Options& o) {
   BlankSpaceIndentBlock& b = item.layout;
   b.in_use = true;
   b.blank_lines = o.blank_lines != kOff;
-  b.blank_lines_type = o.blank_lines;
+  // The tables give the types as stored numbers, unknown ones included.
+  b.blank_lines_type = static_cast<BlankLines>(o.blank_lines);
   b.trim_blanks = o.blanks != kOff;
-  b.blank_type = o.blanks;
+  b.blank_type = static_cast<BlankPlace>(o.blanks);
   b.indent = o.indent != kOff;
-  b.indent_type = o.indent;
+  b.indent_type = static_cast<IndentType>(o.indent);
   b.indent_width = o.width;
   b.full_width_indent = o.full_width;
   b.join_lines = o.join;
@@ -81,9 +82,23 @@ TEST(BlankSpaceIndentTest, BlankLinesGoAsTheExpressionWouldDeleteThem) {
   expression.SetPattern(G("^[ 　\\t]*$\\r\\n"));
   // Blanks, line breaks of every kind, and bytes that look like a full-width
   // space without being one: A1 as the second byte of a character, lone A1.
-  const std::string pieces[] = {" ", "\t", G("　"), "\r", "\n", "\r\n", "a", G("中"), "\xA1",
-                                "\xB0\xA1", "\xA1\xA1\xA1", "\x81", "\xFF", G("　　"), "  ",
-                                std::string(17, ' '), std::string(9, ' ') + "\t\t\t\t\t\t\t\t"};
+  const std::string pieces[] = {" ",
+                                "\t",
+                                G("　"),
+                                "\r",
+                                "\n",
+                                "\r\n",
+                                "a",
+                                G("中"),
+                                "\xA1",
+                                "\xB0\xA1",
+                                "\xA1\xA1\xA1",
+                                "\x81",
+                                "\xFF",
+                                G("　　"),
+                                "  ",
+                                std::string(17, ' '),
+                                std::string(9, ' ') + "\t\t\t\t\t\t\t\t"};
   std::mt19937 random(23);
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   for (int n = 0; n < 20000; ++n) {

@@ -21,9 +21,9 @@ FunctionItem ConvertItem(const Options& o) {
   FunctionItem item;
   item.enabled = true;
   item.convert.in_use = true;
-  item.convert.script = o.script;
-  item.convert.letter_case = o.letter_case;
-  item.convert.width = o.width;
+  item.convert.script = static_cast<ScriptConversion>(o.script);
+  item.convert.letter_case = static_cast<LetterCase>(o.letter_case);
+  item.convert.width = static_cast<WidthConversion>(o.width);
   return item;
 }
 

@@ -208,9 +208,8 @@ TEST(CharDeletionTest, TheMarkerIsWhatTheChosenClassesLeaveAlone) {
   platform::SeedRandom(4);
   for (const MarkerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FunctionItem item = DeletionItem(c.options);
-    Prepare(item);
-    EXPECT_TRUE(c.fits(item.deletion.tag_marker)) << U(item.deletion.tag_marker);
+    const char_deletion::Prepared p = char_deletion::Prepare(DeletionItem(c.options).deletion);
+    EXPECT_TRUE(c.fits(p.tag_marker)) << U(p.tag_marker);
   }
 }
 
@@ -252,9 +251,9 @@ std::string PlainPattern(const CharDeletionBlock& b) {
 }
 
 TEST(CharDeletionTest, TheGuardedPatternDeletesExactlyWhatThePlainOneDoes) {
-  const char* pieces[] = {"a",  "b",    "w",   "h",       "W",     "Z",     "1",  "0",  "_",  "`",
-                          "^",  "@",    ".",   ":",       "/",     "-",     "+",  " ",  "\"", "中",
-                          "，", "www.", "://", "http://", "a@b.c", "x@y.z", ".b", "-a", "+c", "@x.", "y+"};
+  const char* pieces[] = {"a",   "b",       "w",     "h",     "W",  "Z",  "1",  "0",   "_",  "`",  "^",
+                          "@",   ".",       ":",     "/",     "-",  "+",  " ",  "\"",  "中", "，", "www.",
+                          "://", "http://", "a@b.c", "x@y.z", ".b", "-a", "+c", "@x.", "y+"};
   const int piece_count = sizeof pieces / sizeof pieces[0];
   platform::SeedRandom(2718);
   for (int classes = 1; classes < 128; ++classes) {
@@ -267,17 +266,16 @@ TEST(CharDeletionTest, TheGuardedPatternDeletesExactlyWhatThePlainOneDoes) {
                                        .hanzi = (classes & 32) != 0,
                                        .others = (classes & 64) != 0});
     // The kind's own pattern, with its guards and its gate.
-    FunctionItem item;
-    item.deletion = b;
-    Prepare(item);
-    platform::RegexWrapper& guarded = item.deletion.deletion_regex;
+    const char_deletion::Prepared guarded = char_deletion::Prepare(b);
+    platform::MatchScratch scratch;
     platform::RegexWrapper plain;
     plain.SetPattern(G(PlainPattern(b)));
     for (int trial = 0; trial < 150; ++trial) {
       std::string text;
       for (int n = platform::RandomBetween(0, 30); n > 0; --n)
         text += G(pieces[platform::RandomBetween(0, piece_count - 1)]);
-      ASSERT_EQ(U(guarded.Replace(text, "")), U(plain.Replace(text, ""))) << classes << " on " << U(text);
+      ASSERT_EQ(U(char_deletion::DeleteClasses(guarded, text, scratch)), U(plain.Replace(text, "")))
+          << classes << " on " << U(text);
     }
   }
 }

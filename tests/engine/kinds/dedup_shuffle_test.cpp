@@ -10,6 +10,7 @@
 
 #include "engine/text.h"
 #include "platform/random.h"
+#include "support/run_items.h"
 #include "support/test_support.h"
 
 namespace paiban::engine::dedup_shuffle {
@@ -150,11 +151,7 @@ std::string ApplyOnce(const DedupShuffleBlock& block, const std::string& text) {
   item.enabled = true;
   item.dedup = block;
   item.dedup.in_use = true;
-  TagProtector tags;
-  const std::function<void()> pump;
-  KindContext context{tags, pump};
-  Prepare(item);
-  return Apply(item, text, context);
+  return RunPipeline({item}, text);
 }
 
 TEST(DedupShuffleTest, DeduplicatesFirstThenShuffles) {

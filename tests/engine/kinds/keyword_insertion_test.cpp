@@ -199,11 +199,13 @@ FunctionItem KeywordItem(const char* keywords_utf8) {
   return item;
 }
 
-std::string ApplyOnce(FunctionItem& item, const std::string& text) {
-  TagProtector tags;
-  const std::function<void()> pump;
-  KindContext context{tags, pump};
-  return Apply(item, text, context);
+// One text through the kind, as the first text of a run.
+std::string ApplyOnce(const FunctionItem& item, const std::string& text) {
+  const std::optional<Prepared> prepared = Prepare(item.keywords);
+  if (!prepared) return text;
+  Workspace work;
+  Carried carried;
+  return Apply(*prepared, text, work, carried);
 }
 
 // The keywords K1, K2, ... in the order they appear in a text.
@@ -230,12 +232,11 @@ TEST(KeywordInsertionTest, PreparationSplitsTheListAtLineBreaks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FunctionItem item = KeywordItem(c.data);
-    item.keywords.sequence = 5;
-    Prepare(item);
-    EXPECT_EQ(item.keywords.keywords, c.keywords);
-    EXPECT_EQ(item.keywords.in_use, c.in_use);
-    EXPECT_EQ(item.keywords.sequence, 0);
+    const std::optional<Prepared> prepared = Prepare(KeywordItem(c.data).keywords);
+    ASSERT_EQ(prepared.has_value(), c.in_use);
+    if (prepared) {
+      EXPECT_EQ(prepared->keywords, c.keywords);
+    }
   }
 }
 
@@ -247,8 +248,7 @@ TEST(KeywordInsertionTest, AnEmptyListLeavesTheTextAlone) {
 
 TEST(KeywordInsertionTest, EveryNCharactersCountsInsertionsFromTheLength) {
   FunctionItem item = KeywordItem("K");
-  item.keywords.insertion_type = 1;
-  Prepare(item);
+  item.keywords.insertion_type = InsertionSpread::EverySpacing;
   const std::string x100(100, 'x');
   EXPECT_EQ(ApplyOnce(item, std::string(250, 'x')), x100 + "K" + x100 + "K" + std::string(50, 'x'));
   EXPECT_EQ(ApplyOnce(item, std::string(50, 'x')), std::string(50, 'x') + "K");
@@ -261,9 +261,8 @@ TEST(KeywordInsertionTest, ASpacingOfZeroOrLessInsertsOnceAtRandom) {
   for (int spacing : {0, -5}) {
     SCOPED_TRACE(spacing);
     FunctionItem item = KeywordItem("K");
-    item.keywords.insertion_type = 1;
+    item.keywords.insertion_type = InsertionSpread::EverySpacing;
     item.keywords.spacing = spacing;
-    Prepare(item);
     std::set<std::string> results;
     for (int seed = 0; seed < 40; ++seed) {
       platform::SeedRandom(seed);
@@ -291,7 +290,6 @@ TEST(KeywordInsertionTest, RandomCountsTakeBoundsInEitherOrderAndAtLeastOne) {
     FunctionItem item = KeywordItem("K");
     item.keywords.count_low = c.low;
     item.keywords.count_high = c.high;
-    Prepare(item);
     std::set<long> counts;
     for (int seed = 0; seed < 60; ++seed) {
       platform::SeedRandom(seed);
@@ -305,7 +303,7 @@ TEST(KeywordInsertionTest, RandomCountsTakeBoundsInEitherOrderAndAtLeastOne) {
 TEST(KeywordInsertionTest, SequenceOrderCarriesOverToTheNextTextOfTheRun) {
   FunctionItem item = KeywordItem("K1\r\nK2\r\nK3");
   KeywordInsertionBlock& b = item.keywords;
-  b.call_order = 2;
+  b.call_order = CallOrder::Sequence;
   b.different_each = true;
   b.count_low = b.count_high = 2;
   Runner runner;
@@ -320,7 +318,7 @@ TEST(KeywordInsertionTest, SequenceOrderCarriesOverToTheNextTextOfTheRun) {
 TEST(KeywordInsertionTest, NoRepeatRandomUsesEveryKeywordOnceBeforeAnyAgain) {
   FunctionItem item = KeywordItem("K1\r\nK2\r\nK3");
   KeywordInsertionBlock& b = item.keywords;
-  b.call_order = 0;
+  b.call_order = CallOrder::NoRepeat;
   b.different_each = true;
   b.count_low = b.count_high = 2;
   const std::set<std::string> all = {"K1", "K2", "K3"};
@@ -343,10 +341,9 @@ TEST(KeywordInsertionTest, NoRepeatRandomUsesEveryKeywordOnceBeforeAnyAgain) {
 
 TEST(KeywordInsertionTest, NaturalRandomDrawsFromTheWholeList) {
   FunctionItem item = KeywordItem("K1\r\nK2\r\nK3");
-  item.keywords.call_order = 1;
+  item.keywords.call_order = CallOrder::Natural;
   item.keywords.different_each = true;
   item.keywords.count_low = item.keywords.count_high = 5;
-  Prepare(item);
   std::set<std::string> seen;
   for (int seed = 0; seed < 20; ++seed) {
     platform::SeedRandom(seed);
@@ -357,9 +354,8 @@ TEST(KeywordInsertionTest, NaturalRandomDrawsFromTheWholeList) {
 
 TEST(KeywordInsertionTest, WithoutDifferentEachOneKeywordIsInsertedEveryTime) {
   FunctionItem item = KeywordItem("K1\r\nK2\r\nK3");
-  item.keywords.call_order = 1;
+  item.keywords.call_order = CallOrder::Natural;
   item.keywords.count_low = item.keywords.count_high = 5;
-  Prepare(item);
   for (int seed = 0; seed < 20; ++seed) {
     platform::SeedRandom(seed);
     const std::vector<std::string> found = KeywordsIn(ApplyOnce(item, "abcdefghij"));
@@ -386,9 +382,8 @@ TEST(KeywordInsertionTest, TheTemplateWrapsTheKeywordWhenItHoldsAStar) {
     SCOPED_TRACE(c.name);
     FunctionItem item = KeywordItem(c.keyword);
     item.keywords.wrap_template = G(c.wrap);
-    item.keywords.insertion_type = 1;
+    item.keywords.insertion_type = InsertionSpread::EverySpacing;
     item.keywords.spacing = 2;
-    Prepare(item);
     EXPECT_EQ(U(ApplyOnce(item, "xy")), c.expected);
   }
 }

@@ -51,7 +51,7 @@ TEST(PositionalInsertionTest, InsertsOnceWhereTheItemSays) {
     item.enabled = true;
     PositionalInsertionBlock& b = item.insert;
     b.in_use = true;
-    b.where = r.where;
+    b.where = static_cast<InsertPlace>(r.where);  // as stored, unknown places included
     b.position = r.position;
     b.anchor = G(r.anchor);
     b.content = "X";
@@ -65,7 +65,7 @@ TEST(PositionalInsertionTest, ContentIsNoTemplate) {
   FunctionItem item;
   item.enabled = true;
   item.insert.in_use = true;
-  item.insert.where = 2;
+  item.insert.where = InsertPlace::BeforeCharacter;
   item.insert.position = 2;
   item.insert.content = "$1$&";
   Runner runner;

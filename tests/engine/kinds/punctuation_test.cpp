@@ -19,7 +19,7 @@ FunctionItem PunctuationItem(int mode, std::string_view more_utf8 = "[]-(){}") {
   FunctionItem item;
   item.enabled = true;
   item.punctuation.in_use = true;
-  item.punctuation.mode = mode;
+  item.punctuation.mode = static_cast<PunctuationMode>(mode);  // as stored, unknown modes included
   item.punctuation.more = G(more_utf8);
   return item;
 }
@@ -64,10 +64,28 @@ TEST(PunctuationTest, DecimalPointsAreMarkedAsTheDigitExpressionsWouldMarkThem) 
   const std::vector<std::string> points = {".", G("．")}, marks = {G("⊥")};
   // Digits next to four-byte characters (whose second and fourth bytes are
   // digits), and the bytes of the middles on their own.
-  const std::string pieces[] = {"1",      "23",     "456",    ".",      G("．"),  G("⊥"),   G("中"),
-                                "a",      " ",      G("。"),  "\x81\x30\x81\x30", G("𠀀"), "\x81", "\xA3",
-                                "\xA1",    "\xCD",    "\xAE",    "\x81\x35", "\x95\x32\x82", G("\u00A0"),
-                                "\x84\x32", "\x81\x30\x84"};
+  const std::string pieces[] = {"1",
+                                "23",
+                                "456",
+                                ".",
+                                G("．"),
+                                G("⊥"),
+                                G("中"),
+                                "a",
+                                " ",
+                                G("。"),
+                                "\x81\x30\x81\x30",
+                                G("𠀀"),
+                                "\x81",
+                                "\xA3",
+                                "\xA1",
+                                "\xCD",
+                                "\xAE",
+                                "\x81\x35",
+                                "\x95\x32\x82",
+                                G("\u00A0"),
+                                "\x84\x32",
+                                "\x81\x30\x84"};
   std::mt19937 random(41);
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   for (int n = 0; n < 30000; ++n) {
@@ -80,14 +98,15 @@ TEST(PunctuationTest, DecimalPointsAreMarkedAsTheDigitExpressionsWouldMarkThem) 
 }
 
 TEST(PunctuationTest, BuildsTheExtraListsFromFurtherMarks) {
-  Runner runner;
-  runner.Prepare({PunctuationItem(0), PunctuationItem(1, "［a\r\n"), PunctuationItem(2)});
-  EXPECT_EQ(U(runner.items()[0].punctuation.extra_sources), "|[|]|-|(|)|{|}");
-  EXPECT_EQ(U(runner.items()[0].punctuation.extra_targets), "|［|］|－|（|）|｛|｝");
-  EXPECT_EQ(U(runner.items()[1].punctuation.extra_sources), "|［|a|\r\n");
-  EXPECT_EQ(U(runner.items()[1].punctuation.extra_targets), "|[|a|\r\n");
-  EXPECT_EQ(runner.items()[2].punctuation.extra_sources, "");
-  EXPECT_EQ(U(runner.items()[2].punctuation.repeat_regex.GetPattern()), "[!\\?,。！？，；;]{2,}");
+  const punctuation::Prepared to_full = punctuation::Prepare(PunctuationItem(0).punctuation);
+  const punctuation::Prepared to_ascii = punctuation::Prepare(PunctuationItem(1, "［a\r\n").punctuation);
+  const punctuation::Prepared collapse = punctuation::Prepare(PunctuationItem(2).punctuation);
+  EXPECT_EQ(U(to_full.extra_sources), "|[|]|-|(|)|{|}");
+  EXPECT_EQ(U(to_full.extra_targets), "|［|］|－|（|）|｛|｝");
+  EXPECT_EQ(U(to_ascii.extra_sources), "|［|a|\r\n");
+  EXPECT_EQ(U(to_ascii.extra_targets), "|[|a|\r\n");
+  EXPECT_EQ(collapse.extra_sources, "");
+  EXPECT_EQ(U(collapse.repeats.text()), "[!\\?,。！？，；;]{2,}");
 }
 
 TEST(PunctuationTest, EnglishToChineseProtectsDecimalsTagsAndQuotes) {
@@ -150,7 +169,7 @@ TEST(PunctuationTest, FollowsAWidthConversionInOnePipeline) {
   FunctionItem half_width;
   half_width.enabled = true;
   half_width.convert.in_use = true;
-  half_width.convert.width = 2;
+  half_width.convert.width = WidthConversion::ToHalfWidth;
   FunctionItem wrap;
   wrap.enabled = true;
   wrap.lines.in_use = true;
@@ -167,7 +186,7 @@ TEST(PunctuationTest, AnUnknownModeLeavesTheText) {
 // The collapse as it reads: for each run the pattern finds, replace the first
 // occurrence of that run in the text as it stands by its first character.
 std::string CollapseLiterally(std::string text) {
-  RegexWrapper repeat;
+  platform::RegexWrapper repeat;
   repeat.SetPattern(G("[!\\?,。！？，；;]{2,}"));
   const int n = repeat.Execute(text);
   for (int i = 1; i <= n; ++i) {

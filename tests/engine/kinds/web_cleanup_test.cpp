@@ -60,27 +60,27 @@ TEST(WebCleanupTest, DerivesPatternsFromTagNameLists) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    Runner runner;
-    runner.Prepare({WebItem({.listed = true, .listed_tags = r.list})});
-    EXPECT_EQ(U(runner.items()[0].web.listed_tag_regex.GetPattern()), r.listed_pattern);
+    EXPECT_EQ(
+        U(web_cleanup::Prepare(WebItem({.listed = true, .listed_tags = r.list}).web).listed_tags.text()),
+        r.listed_pattern);
   }
 
-  Runner runner;
-  runner.Prepare({WebItem({.elements = true, .all = true, .keep = true, .kept_tags = "p|br"})});
-  const WebCleanupBlock& b = runner.items()[0].web;
-  EXPECT_EQ(U(b.element_tags),
+  const FunctionItem item = WebItem({.elements = true, .all = true, .keep = true, .kept_tags = "p|br"});
+  const web_cleanup::Prepared b = web_cleanup::Prepare(item.web);
+  EXPECT_EQ(U(b.elements.text()),
             "<head\\b[\\s\\S]*?>[\\s\\S]*?</head>|<style\\b[\\s\\S]*?>[\\s\\S]*?</style>|"
             "<object\\b[\\s\\S]*?>[\\s\\S]*?</object>|<script\\b[\\s\\S]*?>[\\s\\S]*?</script>");
-  EXPECT_EQ(U(b.kept_tags), "</p>|<p>|<p |</br>|<br>|<br ");
+  EXPECT_EQ(U(b.keep_tokens), "</p>|<p>|<p |</br>|<br>|<br ");
   EXPECT_EQ(U(b.placeholders), "⊥1⊥|⊥2⊥|⊥3⊥|⊥4⊥|⊥5⊥|⊥6⊥");
+  EXPECT_EQ(web_cleanup::Prepare(item.web).element_openings,
+            (std::vector<std::string>{"<head", "<style", "<object", "<script"}));
 }
 
 TEST(WebCleanupTest, KeepListIsDroppedUnlessKeepingAndDeletingAll) {
   for (const Options& o : {Options{.all = true}, Options{.keep = true}}) {
-    Runner runner;
-    runner.Prepare({WebItem(o)});
-    EXPECT_EQ(runner.items()[0].web.kept_tags, "");
-    EXPECT_EQ(runner.items()[0].web.placeholders, "");
+    const web_cleanup::Prepared p = web_cleanup::Prepare(WebItem(o).web);
+    EXPECT_EQ(p.keep_tokens, "");
+    EXPECT_EQ(p.placeholders, "");
   }
 }
 
@@ -133,9 +133,9 @@ TEST(WebCleanupTest, ElementsGoAsTheElementExpressionAloneRemovesThem) {
   expression.SetPattern(
       "<head\\b[\\s\\S]*?>[\\s\\S]*?</head>|<style\\b[\\s\\S]*?>[\\s\\S]*?</style>|"
       "<h1\\b[\\s\\S]*?>[\\s\\S]*?</h1>");
-  const std::string pieces[] = {"<head>", "<HEAD lang=x>", "</head>", "</HeAd>", "<style>", "</style>", "<h1>",
-                                "</H1>",  "<header>",      "<p>",     "<",       ">",       "a",       G("中"),
-                                "\x81<", "h",             "ead",     "\r\n"};
+  const std::string pieces[] = {"<head>", "<HEAD lang=x>", "</head>",  "</HeAd>", "<style>", "</style>",
+                                "<h1>",   "</H1>",         "<header>", "<p>",     "<",       ">",
+                                "a",      G("中"),         "\x81<",    "h",       "ead",     "\r\n"};
   std::mt19937 random(31);
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   Runner runner;
@@ -228,11 +228,11 @@ TEST(WebCleanupTest, CleansAPageIntoIndentedParagraphs) {
   layout.enabled = true;
   layout.layout.in_use = true;
   layout.layout.blank_lines = true;
-  layout.layout.blank_lines_type = 0;
+  layout.layout.blank_lines_type = BlankLines::Delete;
   layout.layout.trim_blanks = true;
-  layout.layout.blank_type = 2;
+  layout.layout.blank_type = BlankPlace::BothEnds;
   layout.layout.indent = true;
-  layout.layout.indent_type = 1;
+  layout.layout.indent_type = IndentType::TwoSpaces;
   layout.layout.full_width_indent = true;
   FunctionItem wrap;
   wrap.enabled = true;
