@@ -13,19 +13,12 @@
 
 #include "engine/function_item.h"
 #include "engine/kinds/keyword_insertion.h"
+#include "engine/pattern_problem.h"
 #include "engine/workspace.h"
 #include "platform/random.h"
 #include "platform/regex.h"
 
 namespace paiban::engine {
-
-// A user pattern that matches nothing because it did not compile or gave up.
-struct PatternProblem {
-  int item = 0;           // 1-based position in the run's item list
-  std::string kind_name;  // internal text
-  std::string pattern;    // internal text
-  platform::RegexError error;
-};
 
 // What a stage hands from one text to the next. Only keyword insertion
 // carries anything.

@@ -11,6 +11,7 @@
 #include "files/writer.h"
 #include "platform/clock.h"
 #include "platform/gb18030.h"
+#include "platform/path_text.h"
 #include "platform/text_buffer.h"
 
 namespace paiban::files {
@@ -23,8 +24,7 @@ namespace fs = std::filesystem;
 // the better fallback.
 fs::path ResultName(const fs::path& file, const std::string& text, const BatchSettings& settings) {
   if (!settings.random_names) return OutputFileName(file);
-  const std::string name =
-      engine::RandomFileName(text, platform::Utf8ToGb18030(file.filename().string()));
+  const std::string name = engine::RandomFileName(text, platform::PathText(file.filename()));
   if (name.empty() || name.front() == '.') return OutputFileName(file);
   return RandomOutputFileName(name);
 }
@@ -37,7 +37,8 @@ struct PathHash {
   size_t operator()(const fs::path& path) const {
     const std::string& whole = path.native();
     const size_t slash = whole.rfind('/');
-    return std::hash<std::string_view>{}(std::string_view(whole).substr(slash == std::string::npos ? 0 : slash + 1));
+    return std::hash<std::string_view>{}(
+        std::string_view(whole).substr(slash == std::string::npos ? 0 : slash + 1));
   }
 };
 // Without a doubled "/" a path's string spells its elements one way only, so
@@ -56,12 +57,15 @@ using PathSet = std::unordered_set<fs::path, PathHash, PathEqual>;
 
 fs::path UniqueTarget(const fs::path& folder, const fs::path& name, PathSet& used) {
   fs::path target = folder / FitFileName(name);
-  for (int k = 2; used.count(target); ++k) target = folder / FitFileName(name, " (" + std::to_string(k) + ")");
+  for (int k = 2; used.count(target); ++k)
+    target = folder / FitFileName(name, " (" + std::to_string(k) + ")");
   used.insert(target);
   return target;
 }
 
-std::string Number(size_t n) { return std::to_string(n); }
+std::string Number(size_t n) {
+  return std::to_string(n);
+}
 
 }  // namespace
 
@@ -69,8 +73,8 @@ fs::path OutputFolderFor(const fs::path& first_file) {
   return first_file.parent_path() / "处理结果";
 }
 
-BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner, const BatchSettings& settings,
-                      BatchHost& host) {
+BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner,
+                      const BatchSettings& settings, BatchHost& host) {
   BatchSummary summary;
   summary.total = static_cast<int>(files.size());
   if (files.empty()) return summary;
@@ -94,9 +98,11 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
     // read from where they are sure to be the same, sparing the conversion;
     // in each file's own encoding and without names from the text, it does
     // not even need the text.
-    ReadResult read = ReadTextFile(file, !unchanged                                         ? KeepBytes::No
-                                         : settings.output_choice == 0 && !settings.random_names ? KeepBytes::InsteadOfText
-                                                                                                 : KeepBytes::IfSame);
+    ReadResult read =
+        ReadTextFile(file, !unchanged ? KeepBytes::No
+                           : settings.output_encoding == OutputEncoding::Original && !settings.random_names
+                               ? KeepBytes::InsteadOfText
+                               : KeepBytes::IfSame);
     if (read.status != ReadStatus::Ok) {
       summary.failures.push_back({file, FailedStep::Read, read.error});
     } else {
@@ -106,12 +112,13 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
       const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
       if (!folder_made) folder_made = MakeFolderPath(summary.output_folder);
       if (!*folder_made) {
-        summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)});
+        summary.failures.push_back(
+            {file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)});
       } else if (inputs.count(canonical.Of(target))) {
         // The output folder is also where an input lives: never write over it.
         summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::file_exists)});
       } else {
-        const EncodingCode encoding = EncodingForChoice(settings.output_choice, detected);
+        const EncodingCode encoding = EncodingFor(settings.output_encoding, detected);
         const WriteResult written = read.content.same_bytes && encoding == detected
                                         ? WriteSameBytes(target, read.content.same_bytes->content(), encoding)
                                         : WriteTextFile(target, text, encoding);
@@ -147,14 +154,11 @@ std::string SummaryText(const BatchSummary& summary, SummaryFor where) {
   static const std::string kMore = platform::Gb("……");
   static const std::string kReferences =
       platform::Gb(" 个字符在 Big5 中没有，已写成网页转义符（&#NNNNN;），浏览器中显示不变。");
-  static const std::string kItem = platform::Gb("第 ");
-  static const std::string kItemOpen = platform::Gb(" 项功能（");
-  static const std::string kPatternFailed = platform::Gb("）的正则表达式无法使用，已跳过：");
 
   std::string text = kDone + Number(summary.processed) + kTook + ElapsedTimeText(summary.elapsed_ms);
   // No result went anywhere when every file failed: no folder to tell of.
   if (summary.folder_exists) {
-    text += kStoredIn + platform::Utf8ToGb18030((summary.output_folder / "").string());
+    text += kStoredIn + platform::PathText(summary.output_folder / "");
     if (where == SummaryFor::Window) text += kOpen;
   }
   if (!summary.failures.empty()) {
@@ -162,19 +166,20 @@ std::string SummaryText(const BatchSummary& summary, SummaryFor where) {
     text += "\r\n\r\n" + Number(summary.failures.size()) + kFailed;
     for (size_t i = 0; i < summary.failures.size() && i < kShown; ++i) {
       const FileFailure& f = summary.failures[i];
-      text += "\r\n" + platform::Utf8ToGb18030(f.file.filename().string()) +
+      text += "\r\n" + platform::PathText(f.file.filename()) +
               (f.step == FailedStep::Read ? kCannotRead : kCannotWrite);
     }
     if (summary.failures.size() > kShown) text += "\r\n" + kMore;
   }
   if (summary.references) text += "\r\n\r\n" + Number(summary.references) + kReferences;
   for (const engine::PatternProblem& p : summary.problems) {
-    text += "\r\n\r\n" + kItem + Number(p.item) + kItemOpen + p.kind_name + kPatternFailed + p.pattern + "\r\n" +
-            p.error.message;
+    text += "\r\n\r\n" + engine::PatternProblemText(p, engine::ProblemTelling::Summary);
   }
   return text;
 }
 
-std::string ProgressName(const fs::path& file) { return platform::Utf8ToGb18030(file.stem().string()); }
+std::string ProgressName(const fs::path& file) {
+  return platform::PathText(file.stem());
+}
 
 }  // namespace paiban::files

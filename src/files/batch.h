@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "engine/runner.h"
+#include "files/encoding.h"
 
 namespace paiban::files {
 
 struct BatchSettings {
-  int output_choice = 0;      // the item of the output-encoding list, 0 to 4
+  OutputEncoding output_encoding = OutputEncoding::Original;
   bool random_names = false;  // name each result after a sentence of its text
 };
 
@@ -37,7 +38,7 @@ struct BatchSummary {
   std::filesystem::path output_folder;
   bool folder_exists = false;  // there to be opened: a result went in, or an earlier run made it
   std::vector<FileFailure> failures;
-  size_t references = 0;  // characters written as "&#NNNNN;" into Big5 files
+  size_t references = 0;                         // characters written as "&#NNNNN;" into Big5 files
   std::vector<engine::PatternProblem> problems;  // found while the files ran
 };
 

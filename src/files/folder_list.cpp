@@ -5,6 +5,7 @@
 #include "engine/text.h"
 #include "platform/folder_listing.h"
 #include "platform/gb18030.h"
+#include "platform/path_text.h"
 #include "platform/regex.h"
 
 namespace paiban::files {
@@ -39,7 +40,7 @@ std::vector<fs::path> ListCollection(const fs::path& folder, std::string_view fi
   for (const fs::path& name : platform::ListFileNames(folder)) {
     bool take = rule == Rule::Every;
     if (!take) {
-      const std::string text = platform::Utf8ToGb18030(name.native());
+      const std::string text = platform::PathText(name);
       if (rule == Rule::Extension) {
         take = engine::ToLower(engine::RightChars(text, static_cast<long>(extension_chars))) == extension;
       } else {
@@ -80,6 +81,12 @@ std::vector<fs::path> ListFolder(const fs::path& folder, std::string_view filter
                                  const std::function<void()>& after_each) {
   return mode == ListingMode::Collection ? ListCollection(folder, filter, after_each)
                                          : ListSearch(folder, filter, after_each);
+}
+
+std::string EmptyFolderText(std::string_view filter, const std::filesystem::path& folder) {
+  static const std::string kEmpty = platform::Gb("该目录中读取的文件数为空！\r\n文件过滤：");
+  static const std::string kFolder = platform::Gb("\r\n读取目录：");
+  return kEmpty + std::string(filter) + kFolder + platform::PathText(folder);
 }
 
 }  // namespace paiban::files

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,5 +29,8 @@ enum class ListingMode {
 // A folder that is missing or cannot be read lists nothing.
 std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder, std::string_view filter,
                                               ListingMode mode, const std::function<void()>& after_each = {});
+
+// What a batch says, as internal text, when the folder lists no file.
+std::string EmptyFolderText(std::string_view filter, const std::filesystem::path& folder);
 
 }  // namespace paiban::files

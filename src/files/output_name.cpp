@@ -5,6 +5,7 @@
 
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "platform/path_text.h"
 
 namespace paiban::files {
 namespace {
@@ -76,7 +77,7 @@ std::filesystem::path OutputFileName(const std::filesystem::path& input) {
 std::filesystem::path RandomOutputFileName(std::string_view name) {
   std::string cleaned = CleanFileName(name);
   while (!cleaned.empty() && cleaned.back() == '.') cleaned.pop_back();
-  return platform::Gb18030ToUtf8(cleaned);
+  return platform::TextPath(cleaned);
 }
 
 std::filesystem::path FitFileName(const std::filesystem::path& name, std::string_view suffix) {

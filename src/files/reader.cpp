@@ -32,10 +32,6 @@ bool IsAscii(std::string_view bytes) {
   return true;
 }
 
-bool StartsWith(std::string_view bytes, std::string_view mark) {
-  return bytes.substr(0, mark.size()) == mark;
-}
-
 // The text up to its first NUL, at `nul` when the caller has found it already.
 DecodedText Decoded(std::string text, EncodingCode encoding, size_t substitutions = 0,
                     std::optional<size_t> known_nul = std::nullopt) {
@@ -82,7 +78,8 @@ std::optional<DecodedText> Utf8Unconverted(std::string& bytes, size_t begin, boo
 
 // A byte-order mark names the encoding outright; content that is not valid in
 // it is converted as far as it goes, with U+FFFD for the rest.
-DecodedText DecodeMarked(std::string& bytes, size_t mark, Charset charset, EncodingCode encoding, KeepBytes keep) {
+DecodedText DecodeMarked(std::string& bytes, size_t mark, Charset charset, EncodingCode encoding,
+                         KeepBytes keep) {
   if (keep == KeepBytes::InsteadOfText && charset == Charset::Utf8) {
     if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, mark)) return std::move(*kept);
   }
@@ -108,9 +105,12 @@ Charset CharsetOf(EncodingCode declared) {
 
 DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   const std::string_view all = bytes;
-  if (StartsWith(all, "\xEF\xBB\xBF")) return DecodeMarked(bytes, 3, Charset::Utf8, EncodingCode::Utf8, keep);
-  if (StartsWith(all, "\xFF\xFE")) return DecodeMarked(bytes, 2, Charset::Utf16Le, EncodingCode::Utf16Le, keep);
-  if (StartsWith(all, "\xFE\xFF")) return DecodeMarked(bytes, 2, Charset::Utf16Be, EncodingCode::Utf16Be, keep);
+  if (const std::optional<platform::ByteOrderMark> mark = platform::SniffByteOrderMark(all)) {
+    const EncodingCode encoding = mark->charset == Charset::Utf8      ? EncodingCode::Utf8
+                                  : mark->charset == Charset::Utf16Le ? EncodingCode::Utf16Le
+                                                                      : EncodingCode::Utf16Be;
+    return DecodeMarked(bytes, mark->length, mark->charset, encoding, keep);
+  }
 
   const size_t nul = all.find('\0');
   const std::string_view head = all.substr(0, nul);

@@ -229,6 +229,13 @@ LenientResult Replacing(const char* from, const char* to, std::string_view bytes
 
 }  // namespace
 
+std::optional<ByteOrderMark> SniffByteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return ByteOrderMark{Charset::Utf8, 3};
+  if (bytes.starts_with("\xFF\xFE")) return ByteOrderMark{Charset::Utf16Le, 2};
+  if (bytes.starts_with("\xFE\xFF")) return ByteOrderMark{Charset::Utf16Be, 2};
+  return std::nullopt;
+}
+
 const char* IconvName(Charset charset) {
   switch (charset) {
     case Charset::Utf8: return "UTF-8";

@@ -23,6 +23,14 @@ namespace paiban::platform {
 
 enum class Charset { Utf8, Utf16Le, Utf16Be, Big5, Big5Hkscs, Cp950 };
 
+// A byte-order mark at the start of a file: the charset it names, and its
+// length in bytes. UTF-8's EF BB BF, UTF-16's FF FE (little-endian) and FE FF.
+struct ByteOrderMark {
+  Charset charset;
+  size_t length;
+};
+std::optional<ByteOrderMark> SniffByteOrderMark(std::string_view bytes);
+
 // The name iconv knows a charset by: "UTF-8", "UTF-16LE", "UTF-16BE", "BIG5",
 // "BIG5-HKSCS", "CP950".
 const char* IconvName(Charset charset);

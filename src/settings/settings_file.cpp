@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/codec.h"
 #include "platform/file_io.h"
 #include "platform/gb18030.h"
+#include "platform/path_text.h"
 
 namespace paiban::settings {
 namespace {
@@ -46,10 +48,6 @@ bool ValidKey(std::string_view key) {
   return !HoldsLineBreakByte(key) && key.find('=') == std::string_view::npos;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 std::string Utf16BytesToGb(std::string_view bytes, bool big_endian) {
   std::u16string units;
   units.reserve(bytes.size() / 2);
@@ -65,10 +63,14 @@ std::string Utf16BytesToGb(std::string_view bytes, bool big_endian) {
 // mark; a file that has one was saved by a text editor in a Unicode encoding,
 // and reading its bytes as GBK would lose every setting in it.
 std::string ContentFromFileBytes(std::string bytes) {
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) return platform::Utf8ToGb18030(std::string_view(bytes).substr(3));
-  if (StartsWith(bytes, "\xFF\xFE")) return Utf16BytesToGb(std::string_view(bytes).substr(2), false);
-  if (StartsWith(bytes, "\xFE\xFF")) return Utf16BytesToGb(std::string_view(bytes).substr(2), true);
-  return bytes;
+  const std::optional<platform::ByteOrderMark> mark = platform::SniffByteOrderMark(bytes);
+  if (!mark) return bytes;
+  const std::string_view content = std::string_view(bytes).substr(mark->length);
+  switch (mark->charset) {
+    case platform::Charset::Utf8: return platform::Utf8ToGb18030(content);
+    case platform::Charset::Utf16Le: return Utf16BytesToGb(content, false);
+    default: return Utf16BytesToGb(content, true);
+  }
 }
 
 bool CreateEmptyFile(const std::filesystem::path& path) {
@@ -308,7 +310,7 @@ void SettingsFile::TellCannotSave() {
   static const std::string before = platform::Gb("配置文件无法写入，本次运行中更改的设置将不会被保存：\r\n");
   static const std::string after =
       platform::Gb("\r\n\r\n文件可能是只读的、正被另一个程序使用，或者磁盘已满。");
-  Notify({title, before + platform::Utf8ToGb18030(path_.string()) + after, Severity::Warning});
+  Notify({title, before + platform::PathText(path_) + after, Severity::Warning});
 }
 
 void SettingsFile::Notify(Notice notice) {

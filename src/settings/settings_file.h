@@ -29,8 +29,8 @@
 #include <string>
 #include <string_view>
 
-#include "settings/write_lock.h"
 #include "settings/settings_host.h"
+#include "settings/write_lock.h"
 
 namespace paiban::settings {
 
@@ -145,11 +145,6 @@ class SettingsFile {
   double ReadNumber(std::string_view key, double default_number);
   bool WriteFlag(std::string_view key, bool flag);
   bool ReadFlag(std::string_view key, bool default_flag);
-
-  // A check box's tick, kept as a flag under the control's name.
-  bool SaveCheckBox(const CheckBoxes& boxes, std::string_view name);
-  // Reads the flag with the current tick as default, ticks the box so and gives it.
-  bool RestoreCheckBox(CheckBoxes& boxes, std::string_view name);
 
  protected:
   // Where the header of `section` starts, searching from `from`. A test may

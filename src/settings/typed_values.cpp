@@ -82,14 +82,4 @@ bool SettingsFile::ReadFlag(std::string_view key, bool default_flag) {
   return FlagFromStored(ReadValue(section_gb_, platform::Gb(key), StoredFlag(default_flag)));
 }
 
-bool SettingsFile::SaveCheckBox(const CheckBoxes& boxes, std::string_view name) {
-  return WriteFlag(name, boxes.Ticked(name));
-}
-
-bool SettingsFile::RestoreCheckBox(CheckBoxes& boxes, std::string_view name) {
-  const bool ticked = ReadFlag(name, boxes.Ticked(name));
-  boxes.SetTicked(name, ticked);
-  return ticked;
-}
-
 }  // namespace paiban::settings

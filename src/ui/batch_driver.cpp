@@ -2,6 +2,7 @@
 
 #include "files/folder_list.h"
 #include "platform/gb18030.h"
+#include "platform/path_text.h"
 
 namespace paiban::ui {
 namespace {
@@ -33,8 +34,8 @@ const Captions& Text() {
   return captions;
 }
 
-std::string TextOf(const fs::path& path) { return platform::Utf8ToGb18030(path.string()); }
-fs::path PathOf(std::string_view text) { return platform::Gb18030ToUtf8(text); }
+using platform::PathText;
+using platform::TextPath;
 
 // Leading and trailing blanks of a typed folder path.
 std::string_view Trimmed(std::string_view text) {
@@ -51,7 +52,7 @@ class WindowHost final : public files::BatchHost {
   void FileStarting(int total, int index, const fs::path& file) override {
     controls_.SetProgress("进度条", index);
     controls_.SetText("透明标签", "(" + std::to_string(total) + ":" + std::to_string(index) + ") " +
-                                     files::ProgressName(file));
+                                      files::ProgressName(file));
   }
   bool StopRequested() override { return stop_; }
 
@@ -66,7 +67,9 @@ BatchDriver::BatchDriver(MainWindow& window) : window_(window), controls_(window
   window_.SetBatchButtons(this);
 }
 
-BatchDriver::~BatchDriver() { window_.SetBatchButtons(nullptr); }
+BatchDriver::~BatchDriver() {
+  window_.SetBatchButtons(nullptr);
+}
 
 void BatchDriver::OnBatchClick(std::string_view button) {
   if (button == kFilesButton) {
@@ -96,14 +99,14 @@ void BatchDriver::ChosenFilesClick() {
   const std::vector<fs::path> chosen =
       controls_.ChooseFilesToOpen({platform::Gb("请选择多个需要处理的文件："),
                                    platform::Gb("文本文件(*.txt)|*.txt|网页文件(*.htm)|*.htm|全部文件|*.*"),
-                                   PathOf(controls_.Tag(kFilesButton)), ""},
+                                   TextPath(controls_.Tag(kFilesButton)), ""},
                                   Selection::Multiple);
   if (chosen.empty()) return;
   StartChosenFiles(chosen);
 }
 
 void BatchDriver::StartChosenFiles(const std::vector<fs::path>& files) {
-  controls_.SetTag(kFilesButton, TextOf(files.front().parent_path()));
+  controls_.SetTag(kFilesButton, PathText(files.front().parent_path()));
   controls_.SetText(kFilesButton, Text().files_running);
   Busy(kFilesButton);
   RunBatch(files);
@@ -117,17 +120,17 @@ void BatchDriver::FolderBatch(files::ListingMode mode) {
     stop_ = true;
     return;
   }
-  const std::string filter = controls_.Text("编辑框过滤");
-  const std::optional<std::string> answer = controls_.ChooseFolder(
-      {platform::Gb("请选择需要处理的文件所在文件夹(") + filter + platform::Gb(")："),
-       PathOf(controls_.Tag(kFolderButton))});
+  const std::string filter = window_.CurrentBatchChoices().filter;
+  const std::optional<std::string> answer =
+      controls_.ChooseFolder({platform::Gb("请选择需要处理的文件所在文件夹(") + filter + platform::Gb(")："),
+                              TextPath(controls_.Tag(kFolderButton))});
   const std::string_view folder = answer ? Trimmed(*answer) : std::string_view();
   if (folder.empty()) return;
-  StartFolder(PathOf(folder), mode);
+  StartFolder(TextPath(folder), mode);
 }
 
 void BatchDriver::StartFolder(const fs::path& folder, files::ListingMode mode) {
-  const std::string filter = controls_.Text("编辑框过滤");
+  const std::string filter = window_.CurrentBatchChoices().filter;
   controls_.SetText(kFolderButton, Text().folder_listing);
   const std::vector<fs::path> listed =
       files::ListFolder(folder, filter, mode, [this] { controls_.ProcessEvents(); });
@@ -139,13 +142,11 @@ void BatchDriver::StartFolder(const fs::path& folder, files::ListingMode mode) {
   }
   if (listed.empty()) {
     controls_.SetText(kFolderButton, Text().folder_idle);
-    controls_.ShowMessage({Text().info_title,
-                           platform::Gb("该目录中读取的文件数为空！\r\n文件过滤：") + filter +
-                               platform::Gb("\r\n读取目录：") + TextOf(folder),
-                           Buttons::Ok, Icon::None});
+    controls_.ShowMessage(
+        {Text().info_title, files::EmptyFolderText(filter, folder), Buttons::Ok, Icon::None});
     return;
   }
-  controls_.SetTag(kFolderButton, TextOf(folder));
+  controls_.SetTag(kFolderButton, PathText(folder));
   controls_.SetText(kFolderButton, Text().folder_running);
   Busy(kFolderButton);
   RunBatch(listed);
@@ -193,8 +194,7 @@ void BatchDriver::Idle() {
 }
 
 void BatchDriver::Prepare(engine::Runner& runner) {
-  runner.Prepare(engine::ChooseRunItems(window_.pipeline(), window_.pipeline_switch(),
-                                        [this] { return window_.CurrentPageItem(); }));
+  runner.Prepare(window_.RunItems());
   // A pattern that does not compile is said before the files run, so the
   // user can stop a batch that would not do what was meant.
   ReportProblems(runner.TakeNewProblems());
@@ -202,11 +202,8 @@ void BatchDriver::Prepare(engine::Runner& runner) {
 
 void BatchDriver::ReportProblems(const std::vector<engine::PatternProblem>& problems) {
   for (const engine::PatternProblem& p : problems) {
-    std::string text = platform::Gb("第 ") + std::to_string(p.item) + platform::Gb(" 项功能（") + p.kind_name +
-                       platform::Gb("）的正则表达式无法使用，这一项不做任何处理：\r\n\r\n") + p.pattern +
-                       "\r\n\r\n" + p.error.message;
-    if (p.error.offset >= 0) text += platform::Gb("（位置 ") + std::to_string(p.error.offset) + platform::Gb("）");
-    controls_.ShowMessage({Text().info_title, text, Buttons::Ok, Icon::Warning});
+    controls_.ShowMessage({Text().info_title, engine::PatternProblemText(p, engine::ProblemTelling::Warning),
+                           Buttons::Ok, Icon::Warning});
   }
 }
 
@@ -225,12 +222,13 @@ void BatchDriver::RunBatch(const std::vector<fs::path>& files) {
   controls_.SetGeometry("透明标签", label);
 
   WindowHost host(controls_, stop_);
-  const files::BatchSummary summary = files::RunBatch(
-      files, runner, {controls_.CurrentIndex("组合框输出编码"), controls_.Ticked("选择框随机一句改名")}, host);
+  const files::BatchSummary summary =
+      files::RunBatch(files, runner, window_.CurrentBatchChoices().settings, host);
 
   controls_.SetText("分组框3", group_caption);
-  const Answer open = controls_.ShowMessage({Text().info_title, files::SummaryText(summary, files::SummaryFor::Window),
-                                             summary.folder_exists ? Buttons::YesNo : Buttons::Ok, Icon::None});
+  const Answer open =
+      controls_.ShowMessage({Text().info_title, files::SummaryText(summary, files::SummaryFor::Window),
+                             summary.folder_exists ? Buttons::YesNo : Buttons::Ok, Icon::None});
   if (open == Answer::Yes) controls_.OpenFolder(summary.output_folder);
   controls_.SetVisible("透明标签", false);
   controls_.SetVisible("进度条", false);

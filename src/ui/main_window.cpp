@@ -2,6 +2,7 @@
 
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "platform/path_text.h"
 #include "ui/enable_rules.h"
 #include "ui/help_texts.h"
 #include "ui/item_screen.h"
@@ -62,6 +63,20 @@ engine::FunctionItem MainWindow::CurrentPageItem() const {
   return BuildCurrentPageItem(controls_, EnabledFrom::One);
 }
 
+std::vector<engine::FunctionItem> MainWindow::RunItems() const {
+  return engine::ChooseRunItems(pipeline_, pipeline_switch(), [this] { return CurrentPageItem(); });
+}
+
+BatchChoices MainWindow::CurrentBatchChoices() const {
+  BatchChoices choices;
+  choices.filter = controls_.Text("编辑框过滤");
+  // An item the list does not have keeps each file's own encoding.
+  choices.settings.output_encoding = files::OutputEncodingAt(controls_.CurrentIndex("组合框输出编码"))
+                                         .value_or(files::OutputEncoding::Original);
+  choices.settings.random_names = controls_.Ticked("选择框随机一句改名");
+  return choices;
+}
+
 bool MainWindow::SaveSettings() {
   return store_.SaveAll(settings_);
 }
@@ -72,10 +87,10 @@ void MainWindow::SaveSettingsWithMessage() {
     controls_.ShowMessage({platform::Gb("信息："), platform::Gb("保存完毕！"), Buttons::Ok, Icon::None});
     return;
   }
-  controls_.ShowMessage({platform::Gb("信息："),
-                         platform::Gb("保存失败！\r\n\r\n配置文件无法写入：") +
-                             platform::Utf8ToGb18030(settings_.path().string()),
-                         Buttons::Ok, Icon::Warning});
+  controls_.ShowMessage(
+      {platform::Gb("信息："),
+       platform::Gb("保存失败！\r\n\r\n配置文件无法写入：") + platform::PathText(settings_.path()),
+       Buttons::Ok, Icon::Warning});
 }
 
 void MainWindow::OnCreated() {

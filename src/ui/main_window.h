@@ -4,11 +4,13 @@
 // the banner's movement. The window (Qt, or the headless controls) forwards
 // its events here and does nothing of its own.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/function_item.h"
 #include "engine/runner.h"
+#include "files/batch.h"
 #include "settings/settings_file.h"
 #include "ui/controls.h"
 #include "ui/function_list.h"
@@ -30,6 +32,12 @@ class BatchButtons {
   virtual void OnWindowClosing() {}
 };
 
+// What a batch runs with besides its items.
+struct BatchChoices {
+  std::string filter;             // which files of a folder, internal text
+  files::BatchSettings settings;  // the output encoding, random names
+};
+
 class MainWindow final : public WindowEvents {
  public:
   // `settings` is the main settings file, already open; the window becomes
@@ -41,8 +49,12 @@ class MainWindow final : public WindowEvents {
 
   void SetBatchButtons(BatchButtons* batch) { batch_ = batch; }
 
-  // What a run needs: the pipeline, whether it is switched on, and the item
-  // of the page shown for when it is off or empty.
+  // The items of a run: the pipeline when it is switched on and not empty,
+  // else the item of the page shown.
+  std::vector<engine::FunctionItem> RunItems() const;
+  // The choices of a batch as the window holds them now.
+  BatchChoices CurrentBatchChoices() const;
+
   const std::vector<engine::FunctionItem>& pipeline() const { return pipeline_; }
   engine::PipelineSwitch pipeline_switch() const;
   engine::FunctionItem CurrentPageItem() const;

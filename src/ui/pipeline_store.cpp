@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gb18030.h"
+#include "platform/path_text.h"
 #include "ui/control_catalogue.h"
 #include "ui/item_screen.h"
 #include "ui/param_value.h"
@@ -62,15 +63,19 @@ std::string Prefix(int step) {
   return std::to_string(step) + "_";
 }
 
-std::string PathText(const std::filesystem::path& path) {
-  return platform::Utf8ToGb18030(path.string());
-}
-
 Message Plain(std::string text, Icon icon = Icon::None) {
   return {platform::Gb("信息："), std::move(text), Buttons::Ok, icon};
 }
 
 }  // namespace
+
+void SaveCheckBox(SettingsFile& file, const Controls& controls, std::string_view name) {
+  file.WriteFlag(name, controls.Ticked(name));
+}
+
+void RestoreCheckBox(SettingsFile& file, Controls& controls, std::string_view name) {
+  controls.SetTicked(name, file.ReadFlag(name, controls.Ticked(name)));
+}
 
 bool HoldsConfiguration(settings::SettingsFile& file) {
   static const std::string kAbsent(1, '\x01');
@@ -100,8 +105,7 @@ void PipelineStore::LoadMainSettings(SettingsFile& file) {
     controls_.SetCurrentIndex(kEncodingBox, encoding);
   controls_.SetText("编辑框过滤", file.ReadText("文件过滤", controls_.Text("编辑框过滤")));
   controls_.SetText(kTestBox, AsStoredText(file.ReadSideFile("测试内容", controls_.Text(kTestBox))));
-  ControlsCheckBoxes boxes(controls_);
-  file.RestoreCheckBox(boxes, "选择框随机一句改名");
+  RestoreCheckBox(file, controls_, "选择框随机一句改名");
   controls_.SetTag("按钮批量处理", file.ReadText("批量处理路径", controls_.Tag("按钮批量处理")));
   controls_.SetTag("按钮批量处理文件夹",
                    file.ReadText("批量处理文件夹", controls_.Tag("按钮批量处理文件夹")));
@@ -112,8 +116,7 @@ void PipelineStore::SaveMainSettings(SettingsFile& file) {
   file.WriteNumber("输出编码", controls_.CurrentIndex(kEncodingBox));
   file.WriteText("文件过滤", controls_.Text("编辑框过滤"));
   file.WriteSideFile("测试内容", controls_.Text(kTestBox));
-  ControlsCheckBoxes boxes(controls_);
-  file.SaveCheckBox(boxes, "选择框随机一句改名");
+  SaveCheckBox(file, controls_, "选择框随机一句改名");
   file.WriteText("批量处理路径", controls_.Tag("按钮批量处理"));
   file.WriteText("批量处理文件夹", controls_.Tag("按钮批量处理文件夹"));
 }
@@ -219,10 +222,10 @@ void PipelineStore::Export() {
     }
   }
   if (saved) {
-    controls_.ShowMessage(Plain(platform::Gb("导出配置成功：") + PathText(*path) +
+    controls_.ShowMessage(Plain(platform::Gb("导出配置成功：") + platform::PathText(*path) +
                                 platform::Gb("\r\n\r\n下次你可以重新导入进来！")));
   } else {
-    controls_.ShowMessage(Plain(platform::Gb("导出配置失败：") + PathText(*path) +
+    controls_.ShowMessage(Plain(platform::Gb("导出配置失败：") + platform::PathText(*path) +
                                     platform::Gb("\r\n\r\n无法写入这个文件，请换一个位置再试。"),
                                 Icon::Warning));
   }
@@ -241,15 +244,15 @@ void PipelineStore::Import() {
   // work alone and say why.
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    controls_.ShowMessage(Plain(
-        platform::Gb("导入配置失败：") + PathText(path) + platform::Gb("\r\n\r\n这个文件不存在或无法读取。"),
-        Icon::Warning));
+    controls_.ShowMessage(Plain(platform::Gb("导入配置失败：") + platform::PathText(path) +
+                                    platform::Gb("\r\n\r\n这个文件不存在或无法读取。"),
+                                Icon::Warning));
     return;
   }
   SettingsFile file(&host_);
   file.Open(path);
   if (!HoldsConfiguration(file)) {
-    controls_.ShowMessage(Plain(platform::Gb("导入配置失败：") + PathText(path) +
+    controls_.ShowMessage(Plain(platform::Gb("导入配置失败：") + platform::PathText(path) +
                                     platform::Gb("\r\n\r\n这不是一个配置文件，现有的功能列表保持不变。"),
                                 Icon::Warning));
     return;

@@ -15,18 +15,7 @@
 
 namespace paiban::ui {
 
-// The window as the settings module sees it: check boxes by name, messages,
-// and pending events.
-class ControlsCheckBoxes final : public settings::CheckBoxes {
- public:
-  explicit ControlsCheckBoxes(Controls& controls) : controls_(controls) {}
-  bool Ticked(std::string_view name) const override { return controls_.Ticked(name); }
-  void SetTicked(std::string_view name, bool ticked) override { controls_.SetTicked(name, ticked); }
-
- private:
-  Controls& controls_;
-};
-
+// The window as the settings module sees it: messages and pending events.
 class ControlsSettingsHost final : public settings::SettingsHost {
  public:
   explicit ControlsSettingsHost(Controls& controls) : controls_(controls) {}
@@ -36,6 +25,12 @@ class ControlsSettingsHost final : public settings::SettingsHost {
  private:
   Controls& controls_;
 };
+
+// A check box's tick, kept as a flag under the control's name in the current
+// section.
+void SaveCheckBox(settings::SettingsFile& file, const Controls& controls, std::string_view name);
+// Ticks the box as the flag says; a missing flag leaves it as it is.
+void RestoreCheckBox(settings::SettingsFile& file, Controls& controls, std::string_view name);
 
 // Whether a file holds anything of a configuration: the pipeline's count, or
 // the name line of a tab-page section. Every exported file has both.

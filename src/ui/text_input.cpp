@@ -1,11 +1,11 @@
 #include "ui/text_input.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/text.h"
+#include "platform/file_io.h"
 #include "platform/gb18030.h"
+#include "platform/path_text.h"
 #include "ui/control_catalogue.h"
 #include "ui/help_texts.h"
 
@@ -27,11 +27,9 @@ constexpr int kTaskBarAllowance = 30;
 
 // The file's bytes up to the first zero byte; the empty text when it cannot
 // be read.
+// A file that cannot be read (a folder, a pipe, no permission) adds nothing.
 std::string ReadFileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return {};
+  std::string bytes = platform::ReadWholeFile(path).bytes;
   if (const size_t nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
   return bytes;
 }
@@ -182,7 +180,7 @@ void TextInputDialog::ImportFiles(FileImport what) {
   const std::vector<std::filesystem::path> files = dialog_->ChooseFilesToOpen(chooser, Selection::Multiple);
   for (const std::filesystem::path& file : files) {
     if (!dialog_) return;
-    std::string piece = contents ? ReadFileText(file) : platform::Utf8ToGb18030(file.string());
+    std::string piece = contents ? ReadFileText(file) : platform::PathText(file);
     piece += "\r\n";
     dialog_->AppendText(kText, piece);
     dialog_->ProcessEvents();

@@ -1,7 +1,6 @@
-#include "app/cli/options.h"
-
 #include <gtest/gtest.h>
 
+#include "app/cli/options.h"
 #include "support/test_support.h"
 
 namespace paiban::cli {
@@ -16,7 +15,7 @@ TEST(CliOptionsTest, CommandsAndOptionsAsTheContractSpellsThem) {
   EXPECT_EQ(o.command, Command::Run);
   EXPECT_EQ(o.config, std::filesystem::path("c.ini"));
   EXPECT_EQ(o.filter, std::string("*.txt|*.htm"));
-  EXPECT_EQ(o.encoding, 2);
+  EXPECT_EQ(o.encoding, files::OutputEncoding::Utf8);
   EXPECT_TRUE(o.random_names);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.paths, std::vector<std::filesystem::path>{"dir"});
@@ -31,11 +30,13 @@ TEST(CliOptionsTest, EncodingsByIndexOrItemText) {
   const struct {
     const char* text;
     std::optional<int> choice;
-  } rows[] = {{"0", 0}, {"原编码保存", 0}, {"ansi", 1}, {"UTF-8", 2}, {"Unicode", 3}, {"unicodebe", 4},
-              {"4", 4}, {"5", std::nullopt}, {"utf8", std::nullopt}, {"", std::nullopt}};
+  } rows[] = {
+      {"0", 0},         {"原编码保存", 0}, {"ansi", 1},         {"UTF-8", 2},           {"Unicode", 3},
+      {"unicodebe", 4}, {"4", 4},          {"5", std::nullopt}, {"utf8", std::nullopt}, {"", std::nullopt}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(EncodingChoice(row.text), row.choice);
+    const std::optional<files::OutputEncoding> choice = EncodingChoice(row.text);
+    EXPECT_EQ(choice ? std::optional<int>(static_cast<int>(*choice)) : std::nullopt, row.choice);
   }
 }
 

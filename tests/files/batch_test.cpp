@@ -38,7 +38,7 @@ struct Host : BatchHost {
 };
 
 BatchSummary RunFiles(const std::vector<fs::path>& files, BatchHost& host, BatchSettings settings = {},
-                 std::vector<engine::FunctionItem> items = {Replacement("a", "b")}) {
+                      std::vector<engine::FunctionItem> items = {Replacement("a", "b")}) {
   engine::Runner runner;
   runner.Prepare(std::move(items));
   BatchSummary summary = RunBatch(files, runner, settings, host);
@@ -49,7 +49,9 @@ BatchSummary RunFiles(const std::vector<fs::path>& files, BatchHost& host, Batch
 TEST(BatchTest, EachFileIsReadTransformedAndWrittenInItsOwnEncoding) {
   ScratchDir dir;
   PutFile(dir.path() / "plain.txt", "a cat");
-  PutFile(dir.path() / "utf8.txt", "\xEF\xBB\xBF" "a 中文");
+  PutFile(dir.path() / "utf8.txt",
+          "\xEF\xBB\xBF"
+          "a 中文");
   PutFile(dir.path() / "gbk.txt", G("a 中文"));
   Host host;
   const BatchSummary s =
@@ -59,7 +61,9 @@ TEST(BatchTest, EachFileIsReadTransformedAndWrittenInItsOwnEncoding) {
   const fs::path out = dir.path() / "处理结果";
   EXPECT_EQ(s.output_folder, out);
   EXPECT_EQ(FileContent(out / "plain.txt"), "b cbt");
-  EXPECT_EQ(FileContent(out / "utf8.txt"), "\xEF\xBB\xBF" "b 中文");
+  EXPECT_EQ(FileContent(out / "utf8.txt"),
+            "\xEF\xBB\xBF"
+            "b 中文");
   EXPECT_EQ(FileContent(out / "gbk.txt"), G("b 中文"));
   EXPECT_EQ(host.names, (std::vector<std::string>{"plain.txt", "utf8.txt", "gbk.txt"}));
 }
@@ -68,8 +72,10 @@ TEST(BatchTest, AFixedOutputEncodingAppliesToEveryFile) {
   ScratchDir dir;
   PutFile(dir.path() / "gbk.txt", G("中"));
   Host host;
-  RunFiles({dir.path() / "gbk.txt"}, host, {.output_choice = 2});
-  EXPECT_EQ(FileContent(dir.path() / "处理结果" / "gbk.txt"), "\xEF\xBB\xBF" "中");
+  RunFiles({dir.path() / "gbk.txt"}, host, {.output_encoding = OutputEncoding::Utf8});
+  EXPECT_EQ(FileContent(dir.path() / "处理结果" / "gbk.txt"),
+            "\xEF\xBB\xBF"
+            "中");
 }
 
 // A run that changes nothing writes UTF-8 and UTF-16 texts back as the bytes
@@ -79,7 +85,10 @@ TEST(BatchTest, ARunThatChangesNothingWritesWhatConvertingWouldWrite) {
   const std::string nul("\0", 1);
   const std::vector<std::pair<std::string, std::string>> files = {
       {"utf8.txt", "中文 text"},
-      {"utf8-marked.txt", "\xEF\xBB\xBF" "中文" + nul + "after"},
+      {"utf8-marked.txt",
+       "\xEF\xBB\xBF"
+       "中文" +
+           nul + "after"},
       {"utf16le.txt", "\xFF\xFE" + std::string("\x2D\x4E\x00\x00\x87\x65", 6)},
       {"utf16be.txt", "\xFE\xFF" + std::string("\x4E\x2D\x01\x00", 4)},
       {"gbk.txt", G("中文")},
@@ -93,15 +102,17 @@ TEST(BatchTest, ARunThatChangesNothingWritesWhatConvertingWouldWrite) {
   }
   engine::FunctionItem disabled = Replacement("a", "b");
   disabled.enabled = false;
-  for (const auto& items : {std::vector<engine::FunctionItem>{}, std::vector<engine::FunctionItem>{disabled}}) {
+  for (const auto& items :
+       {std::vector<engine::FunctionItem>{}, std::vector<engine::FunctionItem>{disabled}}) {
     for (int choice : {0, 1, 2, 3, 4}) {
       SCOPED_TRACE(choice);
       Host host;
-      EXPECT_EQ(RunFiles(paths, host, {.output_choice = choice}, items).processed, 7);
+      EXPECT_EQ(RunFiles(paths, host, {.output_encoding = *OutputEncodingAt(choice)}, items).processed, 7);
       for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         const DecodedText decoded = DecodeFileContent(bytes);
-        const EncodedText expected = EncodeForFile(decoded.text, EncodingForChoice(choice, decoded.encoding));
+        const EncodedText expected =
+            EncodeForFile(decoded.text, EncodingFor(*OutputEncodingAt(choice), decoded.encoding));
         EXPECT_EQ(FileContent(dir.path() / "处理结果" / name), std::string(expected.mark) + expected.bytes);
       }
     }
@@ -140,7 +151,8 @@ TEST(BatchTest, FailuresAreCountedHonestlyAndTheRestIsDone) {
   EXPECT_FALSE(fs::exists(dir.path() / "处理结果" / "folder.txt"));
   const std::string summary = U(SummaryText(s, SummaryFor::Window));
   EXPECT_NE(summary.find("处理完成，已处理文件数 1，耗费 "), std::string::npos) << summary;
-  EXPECT_NE(summary.find("请问是否打开这个目录？\r\n\r\n2 个文件处理失败：\r\nmissing.txt（无法读取）\r\nfolder.txt（无法读取）"),
+  EXPECT_NE(summary.find("请问是否打开这个目录？\r\n\r\n2 "
+                         "个文件处理失败：\r\nmissing.txt（无法读取）\r\nfolder.txt（无法读取）"),
             std::string::npos)
       << summary;
   EXPECT_EQ(U(SummaryText(s, SummaryFor::CommandLine)).find("请问"), std::string::npos);
@@ -168,7 +180,8 @@ TEST(BatchTest, NoTwoFilesOfABatchShareAnOutputAndNoInputIsWrittenOver) {
   PutFile(dir.path() / "one" / "处理结果" / "y.txt", "input");
   Host host;
   const BatchSummary s = RunFiles(
-      {dir.path() / "one" / "x.txt", dir.path() / "two" / "x.txt", dir.path() / "one" / "处理结果" / "y.txt"}, host);
+      {dir.path() / "one" / "x.txt", dir.path() / "two" / "x.txt", dir.path() / "one" / "处理结果" / "y.txt"},
+      host);
   const fs::path out = dir.path() / "one" / "处理结果";
   EXPECT_EQ(FileContent(out / "x.txt"), "b1");
   EXPECT_EQ(FileContent(out / "x (2).txt"), "b2");
@@ -185,8 +198,8 @@ TEST(BatchTest, RandomNamesComeFromTheTextAndNeverCollide) {
   PutFile(dir.path() / "3.htm", G("<p></p>"));
   platform::SeedRandom(5);
   Host host;
-  const BatchSummary s =
-      RunFiles({dir.path() / "1.htm", dir.path() / "2.htm", dir.path() / "3.htm"}, host, {.random_names = true}, {});
+  const BatchSummary s = RunFiles({dir.path() / "1.htm", dir.path() / "2.htm", dir.path() / "3.htm"}, host,
+                                  {.random_names = true}, {});
   EXPECT_EQ(s.processed, 3);
   const fs::path out = dir.path() / "处理结果";
   EXPECT_TRUE(fs::exists(out / "今天天气很好.htm"));

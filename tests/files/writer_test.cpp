@@ -115,8 +115,8 @@ TEST(WriteTextFileTest, ReadingAndWritingBackInTheOwnEncodingGivesTheSameBytes) 
     testing::PutFile(input, row.bytes);
     const ReadResult read = ReadTextFile(input);
     ASSERT_EQ(read.content.encoding, row.encoding);
-    const WriteResult written =
-        WriteTextFile(output, read.content.text, EncodingForChoice(0, read.content.encoding));
+    const WriteResult written = WriteTextFile(output, read.content.text,
+                                              EncodingFor(OutputEncoding::Original, read.content.encoding));
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(testing::FileContent(output), row.bytes);
     EXPECT_EQ(testing::FileContent(input), row.bytes);
@@ -130,12 +130,14 @@ TEST(WriteTextFileTest, ReadingAndWritingBackInTheOwnEncodingGivesTheSameBytes) 
 }
 
 TEST(WriteTextFileTest, OutputChoicesOneToFourFixTheEncoding) {
-  EXPECT_EQ(EncodingForChoice(0, EncodingCode::Big5), EncodingCode::Big5);
-  EXPECT_EQ(EncodingForChoice(1, EncodingCode::Big5), EncodingCode::Ansi);
-  EXPECT_EQ(EncodingForChoice(2, EncodingCode::Ansi), EncodingCode::Utf8);
-  EXPECT_EQ(EncodingForChoice(3, EncodingCode::Ansi), EncodingCode::Utf16Le);
-  EXPECT_EQ(EncodingForChoice(4, EncodingCode::Ansi), EncodingCode::Utf16Be);
-  EXPECT_EQ(EncodingForChoice(-1, EncodingCode::Utf8), EncodingCode::Utf8);
+  EXPECT_EQ(EncodingFor(OutputEncoding::Original, EncodingCode::Big5), EncodingCode::Big5);
+  EXPECT_EQ(EncodingFor(OutputEncoding::Ansi, EncodingCode::Big5), EncodingCode::Ansi);
+  EXPECT_EQ(EncodingFor(OutputEncoding::Utf8, EncodingCode::Ansi), EncodingCode::Utf8);
+  EXPECT_EQ(EncodingFor(OutputEncoding::Utf16Le, EncodingCode::Ansi), EncodingCode::Utf16Le);
+  EXPECT_EQ(EncodingFor(OutputEncoding::Utf16Be, EncodingCode::Ansi), EncodingCode::Utf16Be);
+  for (int index = 0; index <= 4; ++index) EXPECT_EQ(static_cast<int>(*OutputEncodingAt(index)), index);
+  EXPECT_EQ(OutputEncodingAt(-1), std::nullopt);
+  EXPECT_EQ(OutputEncodingAt(5), std::nullopt);
 }
 
 TEST(WriteTextFileTest, AnswersHonestlyAndLeavesNoHalfWrittenFile) {

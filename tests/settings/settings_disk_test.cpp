@@ -15,8 +15,9 @@
 #include <set>
 #include <thread>
 
-#include "settings/write_lock.h"
 #include "settings/settings_file.h"
+#include "settings/write_lock.h"
+#include "support/recording_host.h"
 #include "support/test_support.h"
 
 namespace paiban::settings {
@@ -26,7 +27,9 @@ using testing::U;
 
 using testing::PutFile;
 
-std::string FileBytes(const std::filesystem::path& path) { return testing::FileContent(path); }
+std::string FileBytes(const std::filesystem::path& path) {
+  return testing::FileContent(path);
+}
 
 std::set<std::string> Names(const std::filesystem::path& folder) {
   std::set<std::string> names;

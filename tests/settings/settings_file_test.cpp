@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-
 #include "settings/write_lock.h"
+#include "support/recording_host.h"
 #include "support/test_support.h"
 
 namespace paiban::settings {
@@ -17,7 +17,9 @@ using testing::U;
 
 using testing::PutFile;
 
-std::string FileBytes(const std::filesystem::path& path) { return testing::FileContent(path); }
+std::string FileBytes(const std::filesystem::path& path) {
+  return testing::FileContent(path);
+}
 
 class SettingsFileTest : public ::testing::Test {
  protected:

@@ -9,9 +9,10 @@
 #include <map>
 #include <random>
 
-#include "settings/write_lock.h"
 #include "settings/settings_file.h"
 #include "settings/stored_forms.h"
+#include "settings/write_lock.h"
+#include "support/recording_host.h"
 #include "support/test_support.h"
 
 namespace paiban::settings {
@@ -126,18 +127,6 @@ TEST(StoredFormsTest, OnlyTheTrueMarkReadsAsTrue) {
   }
 }
 
-class TickedControls : public CheckBoxes {
- public:
-  bool Ticked(std::string_view name) const override {
-    const auto it = ticks_.find(std::string(name));
-    return it != ticks_.end() && it->second;
-  }
-  void SetTicked(std::string_view name, bool ticked) override { ticks_[std::string(name)] = ticked; }
-
- private:
-  std::map<std::string, bool> ticks_;
-};
-
 class TypedValuesTest : public ::testing::Test {
  protected:
   // Closes and opens the file again, so that reads see only what the disk holds.
@@ -233,26 +222,6 @@ TEST_F(TypedValuesTest, ASettingsFileThatCannotBeWrittenWritesNoSideFiles) {
   EXPECT_FALSE(second.WriteText("文件过滤", "x"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "inibin"));
   EXPECT_EQ(host.notices().size(), 1u);
-}
-
-TEST_F(TypedValuesTest, CheckBoxesAreFlagsNamedAfterTheControl) {
-  Reopen();
-  TickedControls boxes;
-  boxes.SetTicked("选择框随机一句改名", true);
-  file_.SetSection("主界面");
-  EXPECT_TRUE(file_.SaveCheckBox(boxes, "选择框随机一句改名"));
-  EXPECT_EQ(Ini(), "[主界面]\r\n选择框随机一句改名=真");
-
-  boxes.SetTicked("选择框随机一句改名", false);
-  EXPECT_TRUE(file_.RestoreCheckBox(boxes, "选择框随机一句改名"));
-  EXPECT_TRUE(boxes.Ticked("选择框随机一句改名"));
-  // A missing key leaves the box as it is.
-  boxes.SetTicked("选择框启用功能组", true);
-  EXPECT_TRUE(file_.RestoreCheckBox(boxes, "选择框启用功能组"));
-  EXPECT_TRUE(boxes.Ticked("选择框启用功能组"));
-  boxes.SetTicked("选择框启用功能组", false);
-  EXPECT_FALSE(file_.RestoreCheckBox(boxes, "选择框启用功能组"));
-  EXPECT_FALSE(boxes.Ticked("选择框启用功能组"));
 }
 
 TEST_F(TypedValuesTest, AWriterWhoseWriteHadToWaitAnswersFalseButIsStillCarriedOut) {

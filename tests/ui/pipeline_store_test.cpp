@@ -440,5 +440,26 @@ TEST_F(DamagedSettingsTest, LineBreakMarksInTextsComeBackAsLineBreaks) {
   EXPECT_EQ(w().Text("编辑框过滤"), "*.txt\r\n");
 }
 
+TEST(CheckBoxStoreTest, ATickIsAFlagNamedAfterTheControl) {
+  const testing::ScratchDir dir;
+  settings::SettingsFile file;
+  ASSERT_TRUE(file.Open(dir.path() / "a.ini"));
+  HeadlessControls boxes;
+  boxes.SetTicked("选择框随机一句改名", true);
+  file.SetSection("主界面");
+  SaveCheckBox(file, boxes, "选择框随机一句改名");
+  EXPECT_EQ(testing::U(testing::FileContent(dir.path() / "a.ini")), "[主界面]\r\n选择框随机一句改名=真");
+
+  boxes.SetTicked("选择框随机一句改名", false);
+  RestoreCheckBox(file, boxes, "选择框随机一句改名");
+  EXPECT_TRUE(boxes.Ticked("选择框随机一句改名"));
+  // A missing key leaves the box as it is.
+  for (bool ticked : {true, false}) {
+    boxes.SetTicked("选择框启用功能组", ticked);
+    RestoreCheckBox(file, boxes, "选择框启用功能组");
+    EXPECT_EQ(boxes.Ticked("选择框启用功能组"), ticked);
+  }
+}
+
 }  // namespace
 }  // namespace paiban::ui

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/cli/progress.h"
 #include "engine/runner.h"
 #include "files/batch.h"
 #include "files/folder_list.h"
@@ -19,7 +20,6 @@
 #include "ui/headless_controls.h"
 #include "ui/main_window.h"
 #include "ui/pipeline_store.h"
-#include "app/cli/progress.h"
 
 namespace paiban::cli {
 namespace {
@@ -64,12 +64,16 @@ class Session {
     return true;
   }
 
-  std::vector<engine::FunctionItem> RunItems() const {
-    return engine::ChooseRunItems(window_->pipeline(), window_->pipeline_switch(),
-                                  [this] { return window_->CurrentPageItem(); });
-  }
+  std::vector<engine::FunctionItem> RunItems() const { return window_->RunItems(); }
 
-  ui::HeadlessControls& controls() { return controls_; }
+  // The window's batch choices with the command line's over them.
+  ui::BatchChoices Choices(const Options& options) const {
+    ui::BatchChoices choices = window_->CurrentBatchChoices();
+    if (options.filter) choices.filter = *options.filter;
+    if (options.encoding) choices.settings.output_encoding = *options.encoding;
+    choices.settings.random_names = choices.settings.random_names || options.random_names;
+    return choices;
+  }
 
  private:
   settings::SettingsFile file_;
@@ -79,9 +83,8 @@ class Session {
 
 void Report(std::FILE* err, const std::vector<engine::PatternProblem>& problems) {
   for (const engine::PatternProblem& p : problems) {
-    std::fprintf(err, "paiban-cli: 第 %d 项功能（%s）的正则表达式无法使用 / the pattern of item %d cannot be used: %s: %s\n",
-                 p.item, ForTerminal(p.kind_name).c_str(), p.item, ForTerminal(p.pattern).c_str(),
-                 ForTerminal(p.error.message).c_str());
+    std::fprintf(err, "paiban-cli: %s\n",
+                 ForTerminal(engine::PatternProblemText(p, engine::ProblemTelling::Terminal)).c_str());
   }
 }
 
@@ -94,12 +97,6 @@ bool ReadAll(int fd, std::string& bytes) {
     if (n == 0) return true;
     bytes.append(buffer, static_cast<size_t>(n));
   }
-}
-
-int OutputChoice(const Options& options, ui::HeadlessControls& controls) {
-  if (options.encoding) return *options.encoding;
-  const int choice = controls.CurrentIndex("组合框输出编码");
-  return choice >= 0 && choice <= 4 ? choice : 0;
 }
 
 // Seeds the random source and loads the configuration; false (said on
@@ -119,7 +116,8 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
   if (!Start(options, session, err)) return kExitUsage;
   std::string bytes;
   if (!ReadAll(input_fd, bytes)) {
-    std::fprintf(err, "paiban-cli: 无法读取标准输入 / cannot read standard input: %s\n", std::strerror(errno));
+    std::fprintf(err, "paiban-cli: 无法读取标准输入 / cannot read standard input: %s\n",
+                 std::strerror(errno));
     return kExitUsage;
   }
   files::DecodedText input = files::DecodeFileContent(std::move(bytes));
@@ -129,14 +127,15 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
   const std::string text = runner.Apply(std::move(input.text));
   Report(err, runner.TakeNewProblems());
   runner.End();
-  const files::EncodedText encoded =
-      files::EncodeForFile(text, files::EncodingForChoice(OutputChoice(options, session.controls()), input.encoding));
+  const files::EncodedText encoded = files::EncodeForFile(
+      text, files::EncodingFor(session.Choices(options).settings.output_encoding, input.encoding));
   auto put = [out](std::string_view bytes) {
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   };
   const bool written = put(encoded.mark) && put(encoded.bytes) && std::fflush(out) == 0;
   if (!written) {
-    std::fprintf(err, "paiban-cli: 无法写入标准输出 / cannot write standard output: %s\n", std::strerror(errno));
+    std::fprintf(err, "paiban-cli: 无法写入标准输出 / cannot write standard output: %s\n",
+                 std::strerror(errno));
     return kExitFailed;
   }
   return kExitOk;
@@ -145,18 +144,15 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
 int Run(const Options& options, std::FILE* err) {
   Session session;
   if (!Start(options, session, err)) return kExitUsage;
-  ui::HeadlessControls& controls = session.controls();
-  const std::string filter = options.filter ? *options.filter : controls.Text("编辑框过滤");
+  const ui::BatchChoices choices = session.Choices(options);
 
   std::vector<fs::path> list;
   std::error_code ec;
   if (options.paths.size() == 1 && fs::is_directory(options.paths[0], ec)) {
-    list = files::ListFolder(options.paths[0], filter, files::ListingMode::Collection);
+    list = files::ListFolder(options.paths[0], choices.filter, files::ListingMode::Collection);
     if (list.empty()) {
       std::fprintf(err, "%s\n",
-                   ForTerminal(platform::Gb("该目录中读取的文件数为空！\r\n文件过滤：") + filter +
-                               platform::Gb("\r\n读取目录：") + platform::Utf8ToGb18030(options.paths[0].string()))
-                       .c_str());
+                   ForTerminal(files::EmptyFolderText(choices.filter, options.paths[0])).c_str());
       return kExitFailed;
     }
   } else {
@@ -167,11 +163,9 @@ int Run(const Options& options, std::FILE* err) {
   runner.Prepare(session.RunItems());
   Report(err, runner.TakeNewProblems());
   CatchStopRequests();
-  TerminalProgress progress(err, isatty(fileno(err)) ? TerminalProgress::Style::LiveBar
-                                                     : TerminalProgress::Style::PlainLines);
-  const files::BatchSummary summary = files::RunBatch(
-      list, runner, {OutputChoice(options, controls), options.random_names || controls.Ticked("选择框随机一句改名")},
-      progress);
+  TerminalProgress progress(
+      err, isatty(fileno(err)) ? TerminalProgress::Style::LiveBar : TerminalProgress::Style::PlainLines);
+  const files::BatchSummary summary = files::RunBatch(list, runner, choices.settings, progress);
   progress.Finish();
   runner.End();
 

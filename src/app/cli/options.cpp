@@ -18,10 +18,10 @@ bool SameAsciiCaseless(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<int> EncodingChoice(std::string_view text) {
+std::optional<files::OutputEncoding> EncodingChoice(std::string_view text) {
   static constexpr std::string_view kItems[] = {"原编码保存", "ANSI", "UTF-8", "Unicode", "UnicodeBE"};
   for (int i = 0; i < 5; ++i) {
-    if (text == std::to_string(i) || SameAsciiCaseless(text, kItems[i])) return i;
+    if (text == std::to_string(i) || SameAsciiCaseless(text, kItems[i])) return files::OutputEncodingAt(i);
   }
   return std::nullopt;
 }

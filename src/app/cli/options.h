@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "files/encoding.h"
+
 namespace paiban::cli {
 
 enum class Command { Apply, Run, Help, Version };
@@ -18,7 +20,7 @@ struct Options {
   Command command = Command::Help;
   std::optional<std::filesystem::path> config;
   std::optional<std::string> filter;  // internal text
-  std::optional<int> encoding;        // 0 to 4
+  std::optional<files::OutputEncoding> encoding;
   bool random_names = false;
   std::optional<uint64_t> seed;
   std::vector<std::filesystem::path> paths;
@@ -31,7 +33,7 @@ struct UsageError {
 std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& arguments);
 
 // The output-encoding choice named by an index 0 to 4 or by its item text.
-std::optional<int> EncodingChoice(std::string_view text);
+std::optional<files::OutputEncoding> EncodingChoice(std::string_view text);
 
 // The help text, in Chinese and in English (UTF-8).
 std::string HelpText();
