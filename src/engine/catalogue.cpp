@@ -6,9 +6,11 @@
 
 namespace paiban::engine {
 
-extern const std::array<KindSpec, kKindCount> kCatalogue;
+extern const std::array<KindEntry, kKindCount> kCatalogue;
 
-const KindSpec& SpecOf(Kind kind) { return kCatalogue[IndexOf(kind)]; }
+const KindEntry& KindEntryOf(Kind kind) {
+  return kCatalogue[IndexOf(kind)];
+}
 
 std::optional<Kind> KindAt(int index) {
   if (index < 0 || index >= kKindCount) return std::nullopt;
@@ -19,14 +21,16 @@ namespace {
 const std::array<std::string, kKindCount>& NameTexts() {
   static const std::array<std::string, kKindCount> names = [] {
     std::array<std::string, kKindCount> n;
-    for (Kind kind : kAllKinds) n[IndexOf(kind)] = platform::Gb(SpecOf(kind).name);
+    for (Kind kind : kAllKinds) n[IndexOf(kind)] = platform::Gb(KindEntryOf(kind).name);
     return n;
   }();
   return names;
 }
 }  // namespace
 
-const std::string& KindNameText(Kind kind) { return NameTexts()[IndexOf(kind)]; }
+const std::string& KindNameText(Kind kind) {
+  return NameTexts()[IndexOf(kind)];
+}
 
 std::optional<Kind> KindByName(std::string_view name_text) {
   for (Kind kind : kAllKinds) {

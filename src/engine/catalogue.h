@@ -42,7 +42,7 @@ struct ScreenSource {
   int otherwise = 0;
 };
 
-struct ParamSpec {
+struct ParamEntry {
   std::string_view key;  // INI key
   ParamType type;
   ScreenSource screen;
@@ -50,14 +50,16 @@ struct ParamSpec {
   void (*set)(FunctionItem&, const ParamValue&);  // ignores a value of the wrong type
 };
 
-struct KindSpec {
+struct KindEntry {
   Kind kind;
   std::string_view name;  // tab caption, kind section name, item display name
-  std::span<const ParamSpec> params;
+  std::span<const ParamEntry> params;
 };
 
-const KindSpec& SpecOf(Kind kind);
-inline int IndexOf(Kind kind) { return static_cast<int>(kind); }
+const KindEntry& KindEntryOf(Kind kind);
+inline int IndexOf(Kind kind) {
+  return static_cast<int>(kind);
+}
 std::optional<Kind> KindAt(int index);
 
 // The kind name as internal text, and the kind an internal-text name names.

@@ -32,7 +32,7 @@ void Set(FunctionItem& item, const ParamValue& value) {
 }
 
 template <auto Block, auto Field>
-constexpr ParamSpec P(std::string_view key, ParamType type, ScreenSource screen) {
+constexpr ParamEntry P(std::string_view key, ParamType type, ScreenSource screen) {
   return {key, type, screen, &Get<Block, Field>, &Set<Block, Field>};
 }
 
@@ -65,7 +65,7 @@ constexpr auto kDed = &FunctionItem::dedup;
 constexpr auto kKey = &FunctionItem::keywords;
 constexpr auto kIns = &FunctionItem::insert;
 
-const ParamSpec kWebParams[] = {
+const ParamEntry kWebParams[] = {
     P<kWeb, &WebCleanupBlock::delete_listed>("删除指定标签", B, Tick("选择框删除指定标签")),
     P<kWeb, &WebCleanupBlock::listed_tags>("指定的标签", T, Text("编辑框指定标签")),
     P<kWeb, &WebCleanupBlock::delete_elements>("删除标签区间", B, Tick("选择框删除标签区间")),
@@ -76,7 +76,7 @@ const ParamSpec kWebParams[] = {
     P<kWeb, &WebCleanupBlock::decode_entities>("转换网页转义符", B, Tick("选择框转换网页转义符")),
 };
 
-const ParamSpec kReplaceParams[] = {
+const ParamEntry kReplaceParams[] = {
     P<kRep, &TextReplacementBlock::find>("欲替换", T, Text("编辑框欲替换")),
     P<kRep, &TextReplacementBlock::replace_with>("替换为", T, Text("编辑框替换为")),
     P<kRep, &TextReplacementBlock::use_regex>("使用正则替换", B, Tick("选择框使用正则替换")),
@@ -93,7 +93,7 @@ constexpr RadioChoice kBlankRadios[] = {
 constexpr RadioChoice kIndentRadios[] = {
     {"单选框tab符", 0}, {"单选框2空格", 1}, {"单选框4空格", 2}, {"单选框n空格", 3}};
 
-const ParamSpec kLayoutParams[] = {
+const ParamEntry kLayoutParams[] = {
     P<kLay, &BlankSpaceIndentBlock::blank_lines>("空行处理", B, Tick("选择框空行处理")),
     P<kLay, &BlankSpaceIndentBlock::blank_lines_type>("空行处理类型", N, Radio(kBlankLineRadios, 2)),
     P<kLay, &BlankSpaceIndentBlock::trim_blanks>("空格处理", B, Tick("选择框空格处理")),
@@ -111,13 +111,13 @@ constexpr RadioChoice kScriptRadios[] = {{"单选框简到繁", 1}, {"单选框�
 constexpr RadioChoice kCaseRadios[] = {{"单选框小到大", 1}, {"单选框大到小", 2}};
 constexpr RadioChoice kWidthRadios[] = {{"单选框半到全", 1}, {"单选框全到半", 2}};
 
-const ParamSpec kConvertParams[] = {
+const ParamEntry kConvertParams[] = {
     P<kCon, &CharConversionBlock::script>("转换字母", N, Gated("选择框转换汉字", kScriptRadios)),
     P<kCon, &CharConversionBlock::letter_case>("转换汉字", N, Gated("选择框转换字母", kCaseRadios)),
     P<kCon, &CharConversionBlock::width>("转换字节", N, Gated("选择框转换字节", kWidthRadios)),
 };
 
-const ParamSpec kLineParams[] = {
+const ParamEntry kLineParams[] = {
     P<kLin, &LineInsertionBlock::head>("行首", T, Text("编辑框行首")),
     P<kLin, &LineInsertionBlock::tail>("行尾", T, Text("编辑框行尾")),
     P<kLin, &LineInsertionBlock::skip_blank_lines>("仅限非空行", B, Tick("选择框仅限非空行")),
@@ -127,12 +127,12 @@ const ParamSpec kLineParams[] = {
 constexpr RadioChoice kPunctuationRadios[] = {
     {"单选框英到中", 0}, {"单选框中到英", 1}, {"单选框删除多余标点", 2}};
 
-const ParamSpec kPunctuationParams[] = {
+const ParamEntry kPunctuationParams[] = {
     P<kPun, &PunctuationBlock::mode>("转换类型", N, Radio(kPunctuationRadios, 2)),
     P<kPun, &PunctuationBlock::more>("更多标点", T, Text("编辑框更多标点")),
 };
 
-const ParamSpec kDeletionParams[] = {
+const ParamEntry kDeletionParams[] = {
     P<kDel, &CharDeletionBlock::urls>("删除网址", B, Tick("选择框删除网址")),
     P<kDel, &CharDeletionBlock::emails>("删除邮箱", B, Tick("选择框删除邮箱")),
     P<kDel, &CharDeletionBlock::digit_runs>("删除连续数字", B, Tick("选择框删除连续数字")),
@@ -146,7 +146,7 @@ const ParamSpec kDeletionParams[] = {
 
 constexpr RadioChoice kSeparatorRadios[] = {{"单选框换行", 0}, {"单选框自己输入", 1}};
 
-const ParamSpec kDedupParams[] = {
+const ParamEntry kDedupParams[] = {
     P<kDed, &DedupShuffleBlock::separator>("数据分割符", T, {W::Separator, "编辑框分割符", kSeparatorRadios}),
     P<kDed, &DedupShuffleBlock::dedup>("去重", B, Tick("选择框删除重复数据")),
     P<kDed, &DedupShuffleBlock::shuffle>("打乱", B, Tick("选择框随机打乱数据")),
@@ -154,7 +154,7 @@ const ParamSpec kDedupParams[] = {
 
 constexpr RadioChoice kInsertionTypeRadios[] = {{"单选框全文随机", 0}, {"单选框每隔字数", 1}};
 
-const ParamSpec kKeywordParams[] = {
+const ParamEntry kKeywordParams[] = {
     P<kKey, &KeywordInsertionBlock::keyword_data>("关键词数据", Y, {W::Tag, "按钮输入关键词列表"}),
     P<kKey, &KeywordInsertionBlock::call_order>("调用方式", N, {W::ComboIndex, "组合框调用方式"}),
     P<kKey, &KeywordInsertionBlock::count_low>("插入次数1", N, Number("编辑框插入次数1")),
@@ -173,7 +173,7 @@ constexpr RadioChoice kWhereRadios[] = {{"单选框文件头部", 0},
                                         {"单选框指定字符前", 3},
                                         {"单选框指定字符后", 4}};
 
-const ParamSpec kInsertParams[] = {
+const ParamEntry kInsertParams[] = {
     P<kIns, &PositionalInsertionBlock::where>("插入位置", N, Radio(kWhereRadios, 0)),
     P<kIns, &PositionalInsertionBlock::position>("指定位置", N, Number("编辑框指定位置")),
     P<kIns, &PositionalInsertionBlock::anchor>("指定字符", T, Text("编辑框指定字符")),
@@ -182,8 +182,8 @@ const ParamSpec kInsertParams[] = {
 
 }  // namespace
 
-extern const std::array<KindSpec, kKindCount> kCatalogue;
-const std::array<KindSpec, kKindCount> kCatalogue = {{
+extern const std::array<KindEntry, kKindCount> kCatalogue;
+const std::array<KindEntry, kKindCount> kCatalogue = {{
     {Kind::WebCleanup, "网页处理", kWebParams},
     {Kind::TextReplacement, "文本替换", kReplaceParams},
     {Kind::BlankSpaceIndent, "空行空格缩进", kLayoutParams},

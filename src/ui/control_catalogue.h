@@ -36,7 +36,7 @@ enum class ControlKind {
 
 enum class ScrollBars { None, Vertical, Both };
 
-struct ControlSpec {
+struct ControlDesign {
   std::string_view name;
   ControlKind kind;
   std::string_view parent = {};  // empty: the window's client area
@@ -55,16 +55,16 @@ struct ControlSpec {
   int period = 0;
 };
 
-struct WindowSpec {
+struct WindowDesign {
   std::string_view name;
   std::string_view title;
   Geometry geometry;  // the frame on the screen at design time
-  std::span<const ControlSpec> controls;
+  std::span<const ControlDesign> controls;
 };
 
-std::span<const WindowSpec> Windows();
-const WindowSpec* FindWindow(std::string_view window);
-const ControlSpec* FindControl(std::string_view window, std::string_view name);
+std::span<const WindowDesign> Windows();
+const WindowDesign* FindWindow(std::string_view window);
+const ControlDesign* FindControl(std::string_view window, std::string_view name);
 
 // Design-time values the logic falls back on.
 std::string_view DesignKeywordList();  // "【关键词1】" to "【关键词333】", joined by CR LF

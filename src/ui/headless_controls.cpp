@@ -36,14 +36,14 @@ bool Offers(Buttons buttons, Answer answer) {
 
 HeadlessControls::HeadlessControls(std::string_view window, std::shared_ptr<HeadlessDesktop> desktop)
     : desktop_(std::move(desktop)), window_(window) {
-  const WindowSpec* spec = FindWindow(window);
-  if (!spec) return;
-  title_ = platform::Gb(spec->title);
-  frame_ = spec->geometry;
+  const WindowDesign* design = FindWindow(window);
+  if (!design) return;
+  title_ = platform::Gb(design->title);
+  frame_ = design->geometry;
   normal_frame_ = frame_;
-  for (const ControlSpec& control : spec->controls) {
+  for (const ControlDesign& control : design->controls) {
     State state;
-    state.spec = &control;
+    state.design = &control;
     state.text = platform::Gb(control.caption);
     state.tag = platform::Gb(control.tag);
     state.ticked = control.ticked;
@@ -86,16 +86,16 @@ void HeadlessControls::Create() {
 bool HeadlessControls::ShownOnScreen(std::string_view name) const {
   const State* s = Find(name);
   if (!s || !s->visible) return false;
-  if (s->spec->page >= 0) {
-    const State* tab = Find(s->spec->parent);
-    if (!tab || tab->current != s->spec->page) return false;
+  if (s->design->page >= 0) {
+    const State* tab = Find(s->design->parent);
+    if (!tab || tab->current != s->design->page) return false;
   }
-  return s->spec->parent.empty() || ShownOnScreen(s->spec->parent);
+  return s->design->parent.empty() || ShownOnScreen(s->design->parent);
 }
 
 bool HeadlessControls::Reachable(std::string_view name) const {
   if (!ShownOnScreen(name)) return false;
-  for (const State* s = Find(name); s; s = s->spec->parent.empty() ? nullptr : Find(s->spec->parent)) {
+  for (const State* s = Find(name); s; s = s->design->parent.empty() ? nullptr : Find(s->design->parent)) {
     if (!s->enabled) return false;
   }
   return true;
@@ -104,8 +104,8 @@ bool HeadlessControls::Reachable(std::string_view name) const {
 bool HeadlessControls::Click(std::string_view name) {
   if (closed_ || !Reachable(name)) return false;
   State* s = Find(name);
-  if (s->spec->kind == ControlKind::CheckBox) s->ticked = !s->ticked;
-  if (s->spec->kind == ControlKind::RadioButton) SetTicked(name, true);
+  if (s->design->kind == ControlKind::CheckBox) s->ticked = !s->ticked;
+  if (s->design->kind == ControlKind::RadioButton) SetTicked(name, true);
   if (events_) events_->OnClick(name);
   return true;
 }
@@ -125,7 +125,7 @@ bool HeadlessControls::RightButtonDown(std::string_view name) {
 bool HeadlessControls::Type(std::string_view name, std::string_view text) {
   if (closed_ || !Reachable(name)) return false;
   State* s = Find(name);
-  if (s->spec->kind != ControlKind::EditBox || s->read_only) return false;
+  if (s->design->kind != ControlKind::EditBox || s->read_only) return false;
   s->text = text;
   return true;
 }
@@ -255,7 +255,7 @@ std::string HeadlessControls::Text(std::string_view name) const {
   if (name.empty()) return title_;
   const State* s = Find(name);
   if (!s) return {};
-  if (s->spec->kind == ControlKind::ComboBox || s->spec->kind == ControlKind::TabControl) {
+  if (s->design->kind == ControlKind::ComboBox || s->design->kind == ControlKind::TabControl) {
     const Entry* entry = FindEntry(name, s->current);
     return entry ? entry->text : std::string();
   }
@@ -268,12 +268,12 @@ void HeadlessControls::SetText(std::string_view name, std::string_view text) {
     return;
   }
   State* s = Find(name);
-  if (s && !HasEntries(s->spec->kind)) s->text = text;
+  if (s && !HasEntries(s->design->kind)) s->text = text;
 }
 
 void HeadlessControls::AppendText(std::string_view name, std::string_view text) {
   State* s = Find(name);
-  if (s && s->spec->kind == ControlKind::EditBox) s->text.append(text);
+  if (s && s->design->kind == ControlKind::EditBox) s->text.append(text);
 }
 
 bool HeadlessControls::Ticked(std::string_view name) const {
@@ -284,9 +284,9 @@ bool HeadlessControls::Ticked(std::string_view name) const {
 void HeadlessControls::SetTicked(std::string_view name, bool ticked) {
   State* s = Find(name);
   if (!s) return;
-  if (ticked && s->spec->kind == ControlKind::RadioButton && s->spec->group != 0) {
+  if (ticked && s->design->kind == ControlKind::RadioButton && s->design->group != 0) {
     for (auto& [other_name, other] : controls_) {
-      if (other.spec->kind == ControlKind::RadioButton && other.spec->group == s->spec->group)
+      if (other.design->kind == ControlKind::RadioButton && other.design->group == s->design->group)
         other.ticked = false;
     }
   }
@@ -300,9 +300,9 @@ int HeadlessControls::CurrentIndex(std::string_view name) const {
 
 void HeadlessControls::SetCurrentIndex(std::string_view name, int index) {
   State* s = Find(name);
-  if (!s || !HasEntries(s->spec->kind)) return;
+  if (!s || !HasEntries(s->design->kind)) return;
   const bool in_range = index >= 0 && index < static_cast<int>(s->entries.size());
-  if (s->spec->kind == ControlKind::TabControl) {
+  if (s->design->kind == ControlKind::TabControl) {
     if (in_range) s->current = index;
     return;
   }
@@ -418,7 +418,7 @@ void HeadlessControls::SetEntryChecked(std::string_view name, int index, bool ch
 
 void HeadlessControls::AddEntry(std::string_view name, std::string_view text) {
   State* s = Find(name);
-  if (s && HasEntries(s->spec->kind)) s->entries.push_back({std::string(text), false});
+  if (s && HasEntries(s->design->kind)) s->entries.push_back({std::string(text), false});
 }
 
 void HeadlessControls::RemoveEntry(std::string_view name, int index) {
@@ -434,7 +434,7 @@ void HeadlessControls::RemoveEntry(std::string_view name, int index) {
 
 void HeadlessControls::ClearEntries(std::string_view name) {
   State* s = Find(name);
-  if (!s || s->spec->kind == ControlKind::TabControl) return;
+  if (!s || s->design->kind == ControlKind::TabControl) return;
   s->entries.clear();
   s->current = -1;
 }

@@ -172,7 +172,7 @@ class HeadlessControls final : public Controls {
     bool checked = false;
   };
   struct State {
-    const ControlSpec* spec = nullptr;
+    const ControlDesign* design = nullptr;
     std::string text;
     std::string tag;
     bool ticked = false;

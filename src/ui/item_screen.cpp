@@ -9,7 +9,7 @@ namespace paiban::ui {
 
 using engine::FunctionItem;
 using engine::Kind;
-using engine::ParamSpec;
+using engine::ParamEntry;
 using engine::ParamValue;
 using Way = engine::ScreenSource::Way;
 
@@ -31,7 +31,7 @@ void ShowRadios(Controls& controls, std::span<const engine::RadioChoice> radios,
 
 }  // namespace
 
-ParamValue ReadParam(const Controls& controls, const ParamSpec& param) {
+ParamValue ReadParam(const Controls& controls, const ParamEntry& param) {
   const engine::ScreenSource& screen = param.screen;
   switch (screen.way) {
     case Way::Tick: return controls.Ticked(screen.control);
@@ -54,7 +54,7 @@ ParamValue ReadParam(const Controls& controls, const ParamSpec& param) {
   return 0;
 }
 
-void ShowParam(Controls& controls, const ParamSpec& param, const ParamValue& value) {
+void ShowParam(Controls& controls, const ParamEntry& param, const ParamValue& value) {
   const engine::ScreenSource& screen = param.screen;
   switch (screen.way) {
     case Way::Tick: controls.SetTicked(screen.control, AsBool(value)); return;
@@ -98,7 +98,8 @@ void ShowParam(Controls& controls, const ParamSpec& param, const ParamValue& val
 
 void ReadKind(const Controls& controls, Kind kind, FunctionItem& item) {
   item.InUse(kind) = true;
-  for (const ParamSpec& param : engine::SpecOf(kind).params) param.set(item, ReadParam(controls, param));
+  for (const ParamEntry& param : engine::KindEntryOf(kind).params)
+    param.set(item, ReadParam(controls, param));
 }
 
 namespace {
@@ -136,7 +137,8 @@ void ShowItemOnScreen(Controls& controls, const FunctionItem& item, SwitchPage s
   const std::optional<Kind> kind = item.FirstKindInUse();
   if (!kind) return;
   if (switch_page == SwitchPage::Yes) controls.SetCurrentIndex(kTabControl, engine::IndexOf(*kind));
-  for (const ParamSpec& param : engine::SpecOf(*kind).params) ShowParam(controls, param, param.get(item));
+  for (const ParamEntry& param : engine::KindEntryOf(*kind).params)
+    ShowParam(controls, param, param.get(item));
 }
 
 }  // namespace paiban::ui

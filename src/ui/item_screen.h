@@ -20,8 +20,8 @@ enum class EnabledFrom { One, ListCheck };  // the constant 1, or the current en
 enum class SwitchPage { No, Yes };
 
 // One parameter as the screen holds it, and back.
-engine::ParamValue ReadParam(const Controls& controls, const engine::ParamSpec& param);
-void ShowParam(Controls& controls, const engine::ParamSpec& param, const engine::ParamValue& value);
+engine::ParamValue ReadParam(const Controls& controls, const engine::ParamEntry& param);
+void ShowParam(Controls& controls, const engine::ParamEntry& param, const engine::ParamValue& value);
 
 // Sets the kind's block in use and reads every parameter of it from its page.
 void ReadKind(const Controls& controls, engine::Kind kind, engine::FunctionItem& item);

@@ -14,7 +14,7 @@ namespace paiban::ui {
 
 using engine::FunctionItem;
 using engine::Kind;
-using engine::ParamSpec;
+using engine::ParamEntry;
 using engine::ParamType;
 using engine::ParamValue;
 using settings::SettingsFile;
@@ -36,7 +36,7 @@ std::string AsStoredText(std::string bytes) {
   return bytes;
 }
 
-ParamValue ReadValue(SettingsFile& file, const ParamSpec& param, const std::string& key,
+ParamValue ReadValue(SettingsFile& file, const ParamEntry& param, const std::string& key,
                      const ParamValue& def) {
   switch (param.type) {
     case ParamType::Flag: return file.ReadFlag(key, AsBool(def));
@@ -49,7 +49,8 @@ ParamValue ReadValue(SettingsFile& file, const ParamSpec& param, const std::stri
 
 // False when a side file could not be written; the other writes are queued
 // by the settings file and reported there.
-bool WriteValue(SettingsFile& file, const ParamSpec& param, const std::string& key, const ParamValue& value) {
+bool WriteValue(SettingsFile& file, const ParamEntry& param, const std::string& key,
+                const ParamValue& value) {
   switch (param.type) {
     case ParamType::Flag: file.WriteFlag(key, AsBool(value)); return true;
     case ParamType::Number: file.WriteNumber(key, AsInt(value)); return true;
@@ -82,7 +83,7 @@ bool HoldsConfiguration(settings::SettingsFile& file) {
   file.SetSection(kPipelineSection);
   if (file.ReadText("功能数", kAbsent) != kAbsent) return true;
   for (Kind kind : engine::kAllKinds) {
-    file.SetSection(engine::SpecOf(kind).name);
+    file.SetSection(engine::KindEntryOf(kind).name);
     if (file.ReadText(kNameKey, kAbsent) != kAbsent) return true;
   }
   return false;
@@ -143,12 +144,12 @@ void PipelineStore::LoadPipeline(SettingsFile& file) {
     for (Kind kind : engine::kAllKinds) {
       if (!pages && name != engine::KindNameText(kind)) continue;
       if (pages) {
-        file.SetSection(engine::SpecOf(kind).name);
+        file.SetSection(engine::KindEntryOf(kind).name);
         // What the page shows now is the default of every key.
         item = BuildItemFromScreen(controls_, kind, EnabledFrom::One);
       }
       item.InUse(kind) = true;
-      for (const ParamSpec& param : engine::SpecOf(kind).params) {
+      for (const ParamEntry& param : engine::KindEntryOf(kind).params) {
         param.set(item, ReadValue(file, param, prefix + std::string(param.key), param.get(item)));
       }
       ShowItemOnScreen(controls_, item, SwitchPage::No);
@@ -186,9 +187,9 @@ bool PipelineStore::SavePipeline(SettingsFile& file) {
     }
     for (Kind kind : engine::kAllKinds) {
       if (!item.InUse(kind)) continue;
-      if (pages) file.SetSection(engine::SpecOf(kind).name);
+      if (pages) file.SetSection(engine::KindEntryOf(kind).name);
       file.WriteText(prefix + std::string(kNameKey), engine::KindNameText(kind));
-      for (const ParamSpec& param : engine::SpecOf(kind).params) {
+      for (const ParamEntry& param : engine::KindEntryOf(kind).params) {
         complete &= WriteValue(file, param, prefix + std::string(param.key), param.get(item));
       }
     }

@@ -14,13 +14,13 @@ using testing::G;
 // a key wired to another key's field would read back the other's value.
 TEST(CatalogueTest, EveryParameterReachesItsOwnFieldWithItsStoredType) {
   for (Kind kind : kAllKinds) {
-    const KindSpec& spec = SpecOf(kind);
-    SCOPED_TRACE(std::string(spec.name));
-    EXPECT_EQ(spec.kind, kind);
+    const KindEntry& entry = KindEntryOf(kind);
+    SCOPED_TRACE(std::string(entry.name));
+    EXPECT_EQ(entry.kind, kind);
     FunctionItem item;
     std::set<std::string_view> keys;
     int n = 0;
-    for (const ParamSpec& p : spec.params) {
+    for (const ParamEntry& p : entry.params) {
       EXPECT_TRUE(keys.insert(p.key).second) << "duplicate key " << p.key;
       ++n;
       switch (p.type) {
@@ -31,7 +31,7 @@ TEST(CatalogueTest, EveryParameterReachesItsOwnFieldWithItsStoredType) {
       }
     }
     n = 0;
-    for (const ParamSpec& p : spec.params) {
+    for (const ParamEntry& p : entry.params) {
       SCOPED_TRACE(std::string(p.key));
       ++n;
       const ParamValue v = p.get(item);
@@ -43,7 +43,7 @@ TEST(CatalogueTest, EveryParameterReachesItsOwnFieldWithItsStoredType) {
       }
     }
     const size_t expected_counts[kKindCount] = {8, 7, 9, 3, 4, 2, 9, 3, 10, 4};
-    EXPECT_EQ(spec.params.size(), expected_counts[IndexOf(kind)]);
+    EXPECT_EQ(entry.params.size(), expected_counts[IndexOf(kind)]);
   }
 }
 
@@ -59,21 +59,21 @@ TEST(CatalogueTest, NamesIdentifyKinds) {
 }
 
 TEST(CatalogueTest, TheScriptAndCaseChoicesKeepTheirSwappedKeys) {
-  const KindSpec& spec = SpecOf(Kind::CharConversion);
+  const KindEntry& entry = KindEntryOf(Kind::CharConversion);
   FunctionItem item;
   item.convert.script = ScriptConversion::ToTraditional;
   item.convert.letter_case = LetterCase::ToLower;
-  EXPECT_EQ(spec.params[0].key, "转换字母");
-  EXPECT_EQ(spec.params[0].get(item), ParamValue(1));
-  EXPECT_EQ(spec.params[1].key, "转换汉字");
-  EXPECT_EQ(spec.params[1].get(item), ParamValue(2));
+  EXPECT_EQ(entry.params[0].key, "转换字母");
+  EXPECT_EQ(entry.params[0].get(item), ParamValue(1));
+  EXPECT_EQ(entry.params[1].key, "转换汉字");
+  EXPECT_EQ(entry.params[1].get(item), ParamValue(2));
 }
 
 TEST(CatalogueTest, AModeNumberThatNamesNoModeIsKeptAsItWasStored) {
-  for (const KindSpec& spec :
-       {SpecOf(Kind::BlankSpaceIndent), SpecOf(Kind::Punctuation), SpecOf(Kind::KeywordInsertion),
-        SpecOf(Kind::PositionalInsertion), SpecOf(Kind::CharConversion)}) {
-    for (const ParamSpec& param : spec.params) {
+  for (const KindEntry& entry : {KindEntryOf(Kind::BlankSpaceIndent), KindEntryOf(Kind::Punctuation),
+                                 KindEntryOf(Kind::KeywordInsertion), KindEntryOf(Kind::PositionalInsertion),
+                                 KindEntryOf(Kind::CharConversion)}) {
+    for (const ParamEntry& param : entry.params) {
       if (param.type != ParamType::Number) continue;
       SCOPED_TRACE(param.key);
       FunctionItem item;

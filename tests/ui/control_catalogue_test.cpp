@@ -18,18 +18,18 @@ using engine::ScreenSource;
 
 TEST(ControlCatalogueTest, EveryParameterNamesAControlOfTheRightKind) {
   for (engine::Kind kind : engine::kAllKinds) {
-    const engine::KindSpec& spec = engine::SpecOf(kind);
-    for (const engine::ParamSpec& param : spec.params) {
+    const engine::KindEntry& entry = engine::KindEntryOf(kind);
+    for (const engine::ParamEntry& param : entry.params) {
       SCOPED_TRACE(std::string(param.key));
       const ScreenSource& screen = param.screen;
       if (!screen.control.empty()) {
-        const ControlSpec* control = FindControl(kMainWindow, screen.control);
+        const ControlDesign* control = FindControl(kMainWindow, screen.control);
         ASSERT_NE(control, nullptr) << screen.control;
         EXPECT_EQ(control->page, engine::IndexOf(kind)) << "a parameter's control sits on its kind's page";
       }
       int group = -1;
       for (const engine::RadioChoice& radio : screen.radios) {
-        const ControlSpec* control = FindControl(kMainWindow, radio.control);
+        const ControlDesign* control = FindControl(kMainWindow, radio.control);
         ASSERT_NE(control, nullptr) << radio.control;
         EXPECT_EQ(control->kind, ControlKind::RadioButton);
         EXPECT_EQ(control->page, engine::IndexOf(kind));
@@ -42,15 +42,15 @@ TEST(ControlCatalogueTest, EveryParameterNamesAControlOfTheRightKind) {
 }
 
 TEST(ControlCatalogueTest, TabPagesAreTheKindNamesAndEveryParentExists) {
-  const ControlSpec* tab = FindControl(kMainWindow, "选择夹");
+  const ControlDesign* tab = FindControl(kMainWindow, "选择夹");
   ASSERT_NE(tab, nullptr);
   ASSERT_EQ(tab->items.size(), static_cast<size_t>(engine::kKindCount));
   for (engine::Kind kind : engine::kAllKinds)
-    EXPECT_EQ(tab->items[engine::IndexOf(kind)], engine::SpecOf(kind).name);
+    EXPECT_EQ(tab->items[engine::IndexOf(kind)], engine::KindEntryOf(kind).name);
 
-  for (const WindowSpec& window : Windows()) {
+  for (const WindowDesign& window : Windows()) {
     std::set<std::string_view> names;
-    for (const ControlSpec& control : window.controls) {
+    for (const ControlDesign& control : window.controls) {
       SCOPED_TRACE(std::string(control.name));
       EXPECT_TRUE(names.insert(control.name).second) << "names are unique within a window";
       if (!control.parent.empty()) {
@@ -91,7 +91,7 @@ TEST(ControlCatalogueTest, ControlsNamedByTheLogicExist) {
                                "标签16"};
   for (const char* name : names) EXPECT_NE(FindControl(kMainWindow, name), nullptr) << name;
   for (const HelpMessage& help : HelpMessages()) EXPECT_NE(FindControl(kMainWindow, help.button), nullptr);
-  for (const ControlSpec& control : FindWindow(kMainWindow)->controls) {
+  for (const ControlDesign& control : FindWindow(kMainWindow)->controls) {
     if (BearsEnableRules(control.name)) {
       EXPECT_TRUE(control.kind == ControlKind::CheckBox || control.kind == ControlKind::RadioButton)
           << control.name;
@@ -115,15 +115,15 @@ TEST(ControlCatalogueTest, TabPageControlsFitTheirPageWithoutOverlapping) {
   const auto overlap = [](const Geometry& a, const Geometry& b) {
     return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
   };
-  const std::span<const ControlSpec> controls = FindWindow(kMainWindow)->controls;
-  for (const ControlSpec& a : controls) {
+  const std::span<const ControlDesign> controls = FindWindow(kMainWindow)->controls;
+  for (const ControlDesign& a : controls) {
     if (a.page < 0) continue;
     SCOPED_TRACE(std::string(a.name));
     EXPECT_GE(a.geometry.left, 0);
     EXPECT_GE(a.geometry.top, 0);
     EXPECT_LE(a.geometry.right(), 752);
     EXPECT_LE(a.geometry.bottom(), 140);
-    for (const ControlSpec& b : controls) {
+    for (const ControlDesign& b : controls) {
       if (&a >= &b || b.page != a.page) continue;
       // The digit-run box sits in the gap its check box's caption leaves.
       if (a.name == "选择框删除连续数字" && b.name == "编辑框连续数字量") continue;
@@ -133,11 +133,11 @@ TEST(ControlCatalogueTest, TabPageControlsFitTheirPageWithoutOverlapping) {
 }
 
 TEST(ControlCatalogueTest, WindowsHaveTheirDesignFrames) {
-  const WindowSpec* main = FindWindow(kMainWindow);
+  const WindowDesign* main = FindWindow(kMainWindow);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->geometry, (Geometry{50, 50, 1000, 758}));
   EXPECT_EQ(main->title, "柘沐·多功能批量排版 v1.21 - 多功能一键排版的站长必备新型文本批处理工具");
-  const WindowSpec* dialog = FindWindow(kTextInputWindow);
+  const WindowDesign* dialog = FindWindow(kTextInputWindow);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->geometry.width, 495);
   EXPECT_EQ(dialog->geometry.height, 393);

@@ -23,12 +23,12 @@ using engine::ScriptConversion;
 using engine::WidthConversion;
 using testing::G;
 
-const engine::ParamSpec& Param(Kind kind, std::string_view key) {
-  for (const engine::ParamSpec& param : engine::SpecOf(kind).params) {
+const engine::ParamEntry& Param(Kind kind, std::string_view key) {
+  for (const engine::ParamEntry& param : engine::KindEntryOf(kind).params) {
     if (param.key == key) return param;
   }
   ADD_FAILURE() << "no parameter " << key;
-  return engine::SpecOf(kind).params[0];
+  return engine::KindEntryOf(kind).params[0];
 }
 
 ParamValue Value(const FunctionItem& item, Kind kind, std::string_view key) {
@@ -182,7 +182,7 @@ TEST(ItemScreenTest, SeparatorIsALineBreakUnderTheLineBreakButtonEvenWithTextInT
 
 // A value for every parameter that differs from the design-time screen and
 // that the screen can hold.
-ParamValue OtherValue(const engine::ParamSpec& param, const ParamValue& design) {
+ParamValue OtherValue(const engine::ParamEntry& param, const ParamValue& design) {
   using Way = engine::ScreenSource::Way;
   switch (param.screen.way) {
     case Way::Tick: return !std::get<bool>(design);
@@ -199,16 +199,16 @@ ParamValue OtherValue(const engine::ParamSpec& param, const ParamValue& design) 
 
 TEST(ItemScreenTest, ShowingAnItemAndBuildingItBackGivesTheSameParameters) {
   for (Kind kind : engine::kAllKinds) {
-    SCOPED_TRACE(std::string(engine::SpecOf(kind).name));
+    SCOPED_TRACE(std::string(engine::KindEntryOf(kind).name));
     HeadlessControls screen;
     FunctionItem item = BuildItemFromScreen(screen, kind, EnabledFrom::One);
-    for (const engine::ParamSpec& param : engine::SpecOf(kind).params) {
+    for (const engine::ParamEntry& param : engine::KindEntryOf(kind).params) {
       param.set(item, OtherValue(param, param.get(item)));
     }
     ShowItemOnScreen(screen, item, SwitchPage::Yes);
     EXPECT_EQ(screen.CurrentIndex(kTabControl), engine::IndexOf(kind));
     const FunctionItem back = BuildItemFromScreen(screen, kind, EnabledFrom::One);
-    for (const engine::ParamSpec& param : engine::SpecOf(kind).params) {
+    for (const engine::ParamEntry& param : engine::KindEntryOf(kind).params) {
       SCOPED_TRACE(std::string(param.key));
       EXPECT_EQ(param.get(back), param.get(item));
     }

@@ -22,7 +22,7 @@ struct ScreenState {
 
 ScreenState Capture(const HeadlessControls& w) {
   ScreenState state;
-  for (const ControlSpec& control : FindWindow(kMainWindow)->controls) {
+  for (const ControlDesign& control : FindWindow(kMainWindow)->controls) {
     const std::string name(control.name);
     if (control.kind == ControlKind::Timer || control.kind == ControlKind::FileDialog) continue;
     state.values[name + ".text"] = testing::U(w.Text(name));
@@ -57,7 +57,7 @@ void ExpectSameItems(const std::vector<engine::FunctionItem>& a, const std::vect
     for (Kind kind : engine::kAllKinds) {
       ASSERT_EQ(a[i].InUse(kind), b[i].InUse(kind));
       if (!a[i].InUse(kind)) continue;
-      for (const engine::ParamSpec& param : engine::SpecOf(kind).params) {
+      for (const engine::ParamEntry& param : engine::KindEntryOf(kind).params) {
         EXPECT_EQ(param.get(a[i]), param.get(b[i])) << param.key;
       }
     }

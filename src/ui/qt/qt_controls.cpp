@@ -99,7 +99,7 @@ void QtControls::Raise(Handler handler) {
 
 QtControls::QtControls(std::string_view window, std::shared_ptr<QtDesktop> desktop, WindowRole role,
                        QWidget* owner)
-    : desktop_(desktop ? std::move(desktop) : std::make_shared<QtDesktop>()), spec_(FindWindow(window)) {
+    : desktop_(desktop ? std::move(desktop) : std::make_shared<QtDesktop>()), design_(FindWindow(window)) {
   FrameHooks hooks;
   hooks.may_close = [this] { return events_ ? events_->OnMayClose() : true; };
   hooks.resized = [this] {
@@ -119,19 +119,19 @@ QtControls::QtControls(std::string_view window, std::shared_ptr<QtDesktop> deskt
     frame_ = std::move(frame);
   }
   frame_->setObjectName(NameToQString(window));
-  if (!spec_) return;
+  if (!design_) return;
 
-  frame_->setWindowTitle(ToQString(platform::Gb(spec_->title)));
-  frame_->resize(spec_->geometry.width, spec_->geometry.height);
-  if (role == WindowRole::Main) frame_->move(spec_->geometry.left, spec_->geometry.top);
+  frame_->setWindowTitle(ToQString(platform::Gb(design_->title)));
+  frame_->resize(design_->geometry.width, design_->geometry.height);
+  if (role == WindowRole::Main) frame_->move(design_->geometry.left, design_->geometry.top);
 
   auto* relay = new MouseRelay(frame_.get(), [this](const QWidget& widget, Qt::MouseButton button) {
     const std::string name = NameFromQString(widget.objectName());
     if (button == Qt::LeftButton) Raise([&](WindowEvents& e) { e.OnLeftButtonDown(name); });
     if (button == Qt::RightButton) Raise([&](WindowEvents& e) { e.OnRightButtonDown(name); });
   });
-  for (const BuiltControl& built : BuildControls(*spec_, *frame_)) {
-    Control& control = controls_[std::string(built.spec->name)];
+  for (const BuiltControl& built : BuildControls(*design_, *frame_)) {
+    Control& control = controls_[std::string(built.design->name)];
     control.built = built;
     if (auto* line = qobject_cast<QLineEdit*>(built.widget)) control.edit = std::make_unique<EditText>(line);
     if (auto* lines = qobject_cast<QPlainTextEdit*>(built.widget))
@@ -152,7 +152,7 @@ QtControls::~QtControls() {
 }
 
 void QtControls::Wire(Control& control) {
-  const std::string name(control.built.spec->name);
+  const std::string name(control.built.design->name);
   QWidget* widget = control.built.widget;
   if (QTimer* timer = control.built.timer) {
     QObject::connect(timer, &QTimer::timeout,
@@ -191,13 +191,13 @@ void QtControls::Wire(Control& control) {
 // The design's first values go in through the setters, as the logic's would.
 void QtControls::LoadDesignValues() {
   Quiet quiet(*this);
-  for (const ControlSpec& spec : spec_->controls) {
-    if (HoldsText(spec.kind) && !spec.caption.empty()) SetText(spec.name, platform::Gb(spec.caption));
-    if (spec.ticked) SetTicked(spec.name, true);
-    if (spec.current >= 0) SetCurrentIndex(spec.name, spec.current);
-    if (!spec.tag.empty()) SetTag(spec.name, platform::Gb(spec.tag));
-    if (!spec.visible) SetVisible(spec.name, false);
-    if (spec.period > 0) SetTimerPeriod(spec.name, spec.period);
+  for (const ControlDesign& design : design_->controls) {
+    if (HoldsText(design.kind) && !design.caption.empty()) SetText(design.name, platform::Gb(design.caption));
+    if (design.ticked) SetTicked(design.name, true);
+    if (design.current >= 0) SetCurrentIndex(design.name, design.current);
+    if (!design.tag.empty()) SetTag(design.name, platform::Gb(design.tag));
+    if (!design.visible) SetVisible(design.name, false);
+    if (design.period > 0) SetTimerPeriod(design.name, design.period);
   }
 }
 

@@ -137,7 +137,7 @@ class QtControls final : public Controls {
   QWidget* DialogParent() const;
 
   std::shared_ptr<QtDesktop> desktop_;
-  const WindowSpec* spec_ = nullptr;
+  const WindowDesign* design_ = nullptr;
   std::unique_ptr<QWidget> frame_;
   MainFrame* main_frame_ = nullptr;
   DialogFrame* dialog_frame_ = nullptr;

@@ -26,14 +26,14 @@ namespace {
 // Longer texts than Qt's default limit of 32767 characters are kept whole.
 constexpr int kLongestLine = 1 << 28;
 
-QWidget* MakeEditBox(const ControlSpec& spec, QWidget* parent) {
-  if (!spec.multiline) {
+QWidget* MakeEditBox(const ControlDesign& design, QWidget* parent) {
+  if (!design.multiline) {
     auto* line = new QLineEdit(parent);
     line->setMaxLength(kLongestLine);
-    line->setFrame(spec.border);
+    line->setFrame(design.border);
     return line;
   }
-  if (!spec.border) {
+  if (!design.border) {
     // A borderless box shows a prompt: on the window's background, without
     // scrolling of its own, and with lines of the fixed height the dialog's
     // layout counts with (set by the controls with its text).
@@ -49,27 +49,28 @@ QWidget* MakeEditBox(const ControlSpec& spec, QWidget* parent) {
     return prompt;
   }
   auto* lines = new QPlainTextEdit(parent);
-  const bool both = spec.scroll_bars == ScrollBars::Both;
+  const bool both = design.scroll_bars == ScrollBars::Both;
   lines->setLineWrapMode(both ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   lines->setHorizontalScrollBarPolicy(both ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  lines->setVerticalScrollBarPolicy(spec.scroll_bars == ScrollBars::None ? Qt::ScrollBarAlwaysOff
-                                                                         : Qt::ScrollBarAsNeeded);
+  lines->setVerticalScrollBarPolicy(design.scroll_bars == ScrollBars::None ? Qt::ScrollBarAlwaysOff
+                                                                           : Qt::ScrollBarAsNeeded);
   return lines;
 }
 
-QWidget* MakeLabel(const ControlSpec& spec, QWidget* parent) {
+QWidget* MakeLabel(const ControlDesign& design, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   // A label without caption and two pixels high is a separator line.
-  if (spec.caption.empty() && spec.geometry.height <= 2) label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  if (design.caption.empty() && design.geometry.height <= 2)
+    label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   return label;
 }
 
-QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
-  switch (spec.kind) {
-    case ControlKind::PictureBox: return new PictureBox(PictureOf(spec.name), parent);
-    case ControlKind::Label: return MakeLabel(spec, parent);
+QWidget* MakeWidget(const ControlDesign& design, QWidget* parent) {
+  switch (design.kind) {
+    case ControlKind::PictureBox: return new PictureBox(PictureOf(design.name), parent);
+    case ControlKind::Label: return MakeLabel(design, parent);
     case ControlKind::TransparentLabel: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
@@ -80,9 +81,9 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::Hyperlink: return new Hyperlink(parent);
     case ControlKind::TabControl: {
       auto* tabs = new QTabWidget(parent);
-      for (std::string_view page : spec.items) {
+      for (std::string_view page : design.items) {
         auto* widget = new QWidget(tabs);
-        widget->setObjectName(NameToQString(spec.name) + QStringLiteral("页") +
+        widget->setObjectName(NameToQString(design.name) + QStringLiteral("页") +
                               QString::number(tabs->count()));
         tabs->addTab(widget, NameToQString(page));
       }
@@ -90,11 +91,11 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::CheckBox: return new QCheckBox(parent);
     case ControlKind::RadioButton: return new QRadioButton(parent);
-    case ControlKind::EditBox: return MakeEditBox(spec, parent);
+    case ControlKind::EditBox: return MakeEditBox(design, parent);
     case ControlKind::ComboBox: {
       auto* combo = new QComboBox(parent);
       combo->setEditable(false);
-      for (std::string_view item : spec.items) combo->addItem(NameToQString(item));
+      for (std::string_view item : design.items) combo->addItem(NameToQString(item));
       return combo;
     }
     case ControlKind::CheckedListBox: {
@@ -128,36 +129,36 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
 
 }  // namespace
 
-std::vector<BuiltControl> BuildControls(const WindowSpec& window, QWidget& frame) {
+std::vector<BuiltControl> BuildControls(const WindowDesign& window, QWidget& frame) {
   std::vector<BuiltControl> built;
   built.reserve(window.controls.size());
   std::map<std::string_view, QWidget*> widgets;
   std::map<int, QButtonGroup*> groups;
 
-  for (const ControlSpec& spec : window.controls) {
-    BuiltControl control{&spec};
-    if (spec.kind == ControlKind::Timer) {
+  for (const ControlDesign& design : window.controls) {
+    BuiltControl control{&design};
+    if (design.kind == ControlKind::Timer) {
       control.timer = new QTimer(&frame);
-      control.timer->setObjectName(NameToQString(spec.name));
+      control.timer->setObjectName(NameToQString(design.name));
       built.push_back(control);
       continue;
     }
     QWidget* parent = &frame;
-    if (!spec.parent.empty()) {
-      auto it = widgets.find(spec.parent);
+    if (!design.parent.empty()) {
+      auto it = widgets.find(design.parent);
       if (it != widgets.end()) parent = it->second;
-      if (auto* tabs = qobject_cast<QTabWidget*>(parent); tabs && spec.page >= 0)
-        parent = tabs->widget(spec.page);
+      if (auto* tabs = qobject_cast<QTabWidget*>(parent); tabs && design.page >= 0)
+        parent = tabs->widget(design.page);
     }
-    control.widget = MakeWidget(spec, parent);
+    control.widget = MakeWidget(design, parent);
     if (control.widget) {
-      control.widget->setObjectName(NameToQString(spec.name));
-      const Geometry& g = spec.geometry;
+      control.widget->setObjectName(NameToQString(design.name));
+      const Geometry& g = design.geometry;
       control.widget->setGeometry(g.left, g.top, g.width, g.height);
-      widgets.emplace(spec.name, control.widget);
+      widgets.emplace(design.name, control.widget);
     }
-    if (spec.kind == ControlKind::RadioButton && spec.group != 0) {
-      QButtonGroup*& group = groups[spec.group];
+    if (design.kind == ControlKind::RadioButton && design.group != 0) {
+      QButtonGroup*& group = groups[design.group];
       if (!group) group = new QButtonGroup(&frame);
       group->addButton(static_cast<QRadioButton*>(control.widget));
       control.group = group;

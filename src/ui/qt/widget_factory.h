@@ -18,12 +18,12 @@
 namespace paiban::ui::qt {
 
 struct BuiltControl {
-  const ControlSpec* spec = nullptr;
+  const ControlDesign* design = nullptr;
   QWidget* widget = nullptr;      // none for timers and file dialogs
   QTimer* timer = nullptr;        // timers only
   QButtonGroup* group = nullptr;  // radio buttons only
 };
 
-std::vector<BuiltControl> BuildControls(const WindowSpec& window, QWidget& frame);
+std::vector<BuiltControl> BuildControls(const WindowDesign& window, QWidget& frame);
 
 }  // namespace paiban::ui::qt

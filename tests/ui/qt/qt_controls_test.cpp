@@ -70,12 +70,12 @@ class QtControlsTest : public ::testing::Test {
 };
 
 TEST_F(QtControlsTest, TheWindowIsBuiltFromTheCatalogueWithItsDesignValues) {
-  const WindowSpec* spec = FindWindow(kMainWindow);
-  ASSERT_TRUE(spec);
+  const WindowDesign* design = FindWindow(kMainWindow);
+  ASSERT_TRUE(design);
   EXPECT_EQ(U(w_.Text("")), "柘沐·多功能批量排版 v1.21 - 多功能一键排版的站长必备新型文本批处理工具");
   EXPECT_EQ(w_.window()->size(), QSize(1000, 758));
   EXPECT_EQ(w_.window()->pos(), QPoint(50, 50));
-  for (const ControlSpec& control : spec->controls) {
+  for (const ControlDesign& control : design->controls) {
     SCOPED_TRACE(std::string(control.name));
     const QString name = QString::fromUtf8(control.name.data(), control.name.size());
     if (control.kind == ControlKind::FileDialog) continue;
@@ -221,7 +221,8 @@ TEST_F(QtControlsTest, AClickOnTheCurrentEntrySelectsItAgainAndOneOnItsMarkDoesN
   option.initFrom(list->viewport());
   option.rect = entry;
   option.features |= QStyleOptionViewItem::HasCheckIndicator;
-  const QPoint mark = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+  const QPoint mark =
+      list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(entry.right() - 4, entry.center().y()));
   EXPECT_EQ(recorder_.events, std::vector<std::string>{"Selected:列表框"});

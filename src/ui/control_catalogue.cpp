@@ -3,9 +3,9 @@
 // tab pages are placed relative to their page. Widths leave room for 12-pixel
 // Chinese characters and a 18-pixel check mark.
 
-#include <array>
-
 #include "ui/control_catalogue.h"
+
+#include <array>
 
 namespace paiban::ui {
 namespace {
@@ -103,7 +103,7 @@ enum Group : int {
 
 // One control per row reads as the table it is.
 // clang-format off
-constexpr ControlSpec kMainControls[] = {
+constexpr ControlDesign kMainControls[] = {
     // Toolbar strip.
     {.name = "图片框15", .kind = K::PictureBox, .geometry = {0, 0, 1000, 88}},
     {.name = "图片框保存配置", .kind = K::PictureBox, .parent = kToolbar, .geometry = {16, 0, 64, 64}},
@@ -390,7 +390,7 @@ constexpr ControlSpec kMainControls[] = {
 constexpr std::string_view kStrip = "外形框";
 
 // clang-format off
-constexpr ControlSpec kTextInputControls[] = {
+constexpr ControlDesign kTextInputControls[] = {
     {.name = "编辑框提示", .kind = K::EditBox, .geometry = {13, 8, 395, 33}, .multiline = true, .border = false},
     {.name = "编辑框正文", .kind = K::EditBox, .geometry = {5, 56, 411, 168}, .multiline = true,
      .scroll_bars = S::Vertical},
@@ -407,7 +407,7 @@ constexpr ControlSpec kTextInputControls[] = {
 };
 // clang-format on
 
-constexpr WindowSpec kWindows[] = {
+constexpr WindowDesign kWindows[] = {
     {kMainWindow,
      "柘沐·多功能批量排版 v1.21 - 多功能一键排版的站长必备新型文本批处理工具",
      {50, 50, 1000, 758},
@@ -417,21 +417,21 @@ constexpr WindowSpec kWindows[] = {
 
 }  // namespace
 
-std::span<const WindowSpec> Windows() {
+std::span<const WindowDesign> Windows() {
   return kWindows;
 }
 
-const WindowSpec* FindWindow(std::string_view window) {
-  for (const WindowSpec& spec : kWindows) {
-    if (spec.name == window) return &spec;
+const WindowDesign* FindWindow(std::string_view window) {
+  for (const WindowDesign& design : kWindows) {
+    if (design.name == window) return &design;
   }
   return nullptr;
 }
 
-const ControlSpec* FindControl(std::string_view window, std::string_view name) {
-  const WindowSpec* spec = FindWindow(window);
-  if (!spec) return nullptr;
-  for (const ControlSpec& control : spec->controls) {
+const ControlDesign* FindControl(std::string_view window, std::string_view name) {
+  const WindowDesign* design = FindWindow(window);
+  if (!design) return nullptr;
+  for (const ControlDesign& control : design->controls) {
     if (control.name == name) return &control;
   }
   return nullptr;

@@ -3,7 +3,7 @@
 // Chinese prose with HTML at 1 MB and 16 MB; and the simplified → traditional
 // conversion beside the opencc command on the same text.
 //
-//   build/bench/kinds_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+//   build/bench/cleanup_layout_kinds_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 //
 // Linear growth shows as a 16 MB time about 16 times the 1 MB time. At 16 MB
 // every result is a fresh mapping whose pages fault in, and 1 MB still fits
