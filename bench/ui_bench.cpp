@@ -13,6 +13,7 @@
 #include "platform/gb18030.h"
 #include "settings/settings_file.h"
 #include "support/corpus.h"
+#include "support/scripted_controls.h"
 #include "ui/function_list.h"
 #include "ui/headless_controls.h"
 #include "ui/item_screen.h"
@@ -48,7 +49,7 @@ const std::vector<std::filesystem::path>& FilesOf(int64_t total) {
 
 void BM_ImportFileContents(benchmark::State& state) {
   const std::vector<std::filesystem::path>& files = FilesOf(state.range(0));
-  ui::HeadlessControls host;
+  ui::ScriptedControls host;
   ui::TextInputDialog dialog;
   ui::TextInputRequest request;
   request.editable = true;
@@ -56,7 +57,7 @@ void BM_ImportFileContents(benchmark::State& state) {
   for (auto _ : state) {
     size_t imported = 0;
     host.ActInNextDialog([&](ui::HeadlessControls& d) {
-      d.AnswerOpen(files);
+      host.AnswerOpen(files);
       d.Click("按钮文件");
       imported = d.Text("编辑框正文").size();
       d.Click("按钮取消");
@@ -68,7 +69,7 @@ void BM_ImportFileContents(benchmark::State& state) {
 }
 
 void BM_KeywordListThroughTheScreen(benchmark::State& state) {
-  ui::HeadlessControls screen;
+  ui::ScriptedControls screen;
   std::string list = ChineseProse(state.range(0));
   screen.SetTag("按钮输入关键词列表", list);
   for (auto _ : state) {
@@ -88,7 +89,7 @@ struct Pipeline {
       list.Add();
     }
   }
-  ui::HeadlessControls screen;
+  ui::ScriptedControls screen;
   std::vector<engine::FunctionItem> items;
   ui::FunctionList list;
 };

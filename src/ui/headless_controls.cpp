@@ -13,8 +13,9 @@ bool HasEntries(ControlKind kind) {
          kind == ControlKind::TabControl;
 }
 
-// The answer a user gives who closes a message box without choosing.
-Answer DefaultAnswer(Buttons buttons) {
+}  // namespace
+
+Answer CancelAnswer(Buttons buttons) {
   switch (buttons) {
     case Buttons::Ok: return Answer::Ok;
     case Buttons::OkCancel: return Answer::Cancel;
@@ -32,7 +33,28 @@ bool Offers(Buttons buttons, Answer answer) {
   return false;
 }
 
-}  // namespace
+// --- The desktop of a user who is not there ---
+
+Answer HeadlessDesktop::ShowMessage(const Message& message) {
+  return CancelAnswer(message.buttons);
+}
+std::vector<std::filesystem::path> HeadlessDesktop::ChooseFilesToOpen(const FileDialog&, Selection) {
+  return {};
+}
+std::optional<std::filesystem::path> HeadlessDesktop::ChooseFileToSave(const FileDialog&) {
+  return std::nullopt;
+}
+std::optional<std::string> HeadlessDesktop::ChooseFolder(const FolderDialog&) {
+  return std::nullopt;
+}
+void HeadlessDesktop::ActInDialog(std::string_view, DialogOwner, HeadlessControls&) {}
+void HeadlessDesktop::DialogRefusedToClose(std::string_view) {}
+void HeadlessDesktop::OpenAddress(std::string_view) {}
+void HeadlessDesktop::OpenFolder(const std::filesystem::path&) {}
+void HeadlessDesktop::ProcessEvents() {}
+void HeadlessDesktop::Wait(int) {
+  ProcessEvents();
+}
 
 HeadlessControls::HeadlessControls(std::string_view window, std::shared_ptr<HeadlessDesktop> desktop)
     : desktop_(std::move(desktop)), window_(window) {
@@ -194,32 +216,6 @@ void HeadlessControls::ScrollBy(std::string_view name, int dx, int dy) {
     s->scroll_x += dx;
     s->scroll_y += dy;
   }
-}
-
-// --- The script ---
-
-void HeadlessControls::AnswerMessages(std::initializer_list<Answer> answers) {
-  desktop_->message_answers.insert(desktop_->message_answers.end(), answers.begin(), answers.end());
-}
-
-void HeadlessControls::AnswerOpen(std::vector<std::filesystem::path> files) {
-  desktop_->open_answers.push_back(std::move(files));
-}
-
-void HeadlessControls::AnswerSave(std::optional<std::filesystem::path> file) {
-  desktop_->save_answers.push_back(std::move(file));
-}
-
-void HeadlessControls::AnswerFolder(std::optional<std::string> folder) {
-  desktop_->folder_answers.push_back(std::move(folder));
-}
-
-void HeadlessControls::ActInNextDialog(std::function<void(HeadlessControls& dialog)> actions) {
-  desktop_->dialog_actions.push_back(std::move(actions));
-}
-
-void HeadlessControls::DuringNextEvents(std::function<void()> action) {
-  desktop_->pending_events.push_back(std::move(action));
 }
 
 // --- What the screen shows ---
@@ -462,72 +458,47 @@ int HeadlessControls::TimerPeriod(std::string_view name) const {
 }
 
 Answer HeadlessControls::ShowMessage(const Message& message) {
-  desktop_->messages.push_back(message);
-  if (desktop_->message_answers.empty()) return DefaultAnswer(message.buttons);
-  const Answer answer = desktop_->message_answers.front();
-  desktop_->message_answers.pop_front();
-  if (Offers(message.buttons, answer)) return answer;
-  desktop_->problems.push_back("a message box was answered with a button it does not have: " +
-                               platform::Gb18030ToUtf8(message.text));
-  return DefaultAnswer(message.buttons);
+  return desktop_->ShowMessage(message);
 }
 
 std::vector<std::filesystem::path> HeadlessControls::ChooseFilesToOpen(const FileDialog& dialog,
                                                                        Selection selection) {
-  desktop_->file_dialogs.push_back({HeadlessDesktop::FileDialogShown::Kind::Open, dialog, selection});
-  if (desktop_->open_answers.empty()) return {};
-  std::vector<std::filesystem::path> files = std::move(desktop_->open_answers.front());
-  desktop_->open_answers.pop_front();
+  std::vector<std::filesystem::path> files = desktop_->ChooseFilesToOpen(dialog, selection);
   if (selection == Selection::Single && files.size() > 1) files.resize(1);
   return files;
 }
 
 std::optional<std::filesystem::path> HeadlessControls::ChooseFileToSave(const FileDialog& dialog) {
-  desktop_->file_dialogs.push_back({HeadlessDesktop::FileDialogShown::Kind::Save, dialog, Selection::Single});
-  if (desktop_->save_answers.empty()) return std::nullopt;
-  std::optional<std::filesystem::path> file = std::move(desktop_->save_answers.front());
-  desktop_->save_answers.pop_front();
-  return file;
+  return desktop_->ChooseFileToSave(dialog);
 }
 
 std::optional<std::string> HeadlessControls::ChooseFolder(const FolderDialog& dialog) {
-  desktop_->folder_dialogs.push_back(dialog);
-  if (desktop_->folder_answers.empty()) return std::nullopt;
-  std::optional<std::string> folder = std::move(desktop_->folder_answers.front());
-  desktop_->folder_answers.pop_front();
-  return folder;
+  return desktop_->ChooseFolder(dialog);
 }
 
+// When the user's actions leave the dialog open, it is asked to close, and
+// closed anyway when it refuses.
 void HeadlessControls::ShowModal(std::string_view window, DialogLogic& logic, DialogOwner owner) {
-  desktop_->modals.push_back({std::string(window), owner});
   HeadlessControls dialog(window, desktop_);
   dialog.Attach(&logic);
   logic.OnOpened(dialog);
   dialog.Create();
   dialog.window_visible_ = true;
   if (!dialog.closed_) logic.OnResized();
-  std::function<void(HeadlessControls&)> actions;
-  if (!desktop_->dialog_actions.empty()) {
-    actions = std::move(desktop_->dialog_actions.front());
-    desktop_->dialog_actions.pop_front();
-  }
-  if (actions && !dialog.closed_) actions(dialog);
+  desktop_->ActInDialog(window, owner, dialog);
   if (!dialog.closed_ && !dialog.RequestClose()) {
-    desktop_->problems.push_back("a dialog stayed open after its actions and refused to close");
+    desktop_->DialogRefusedToClose(window);
     dialog.CloseWindow();
   }
   logic.OnClosed();
 }
 
 void HeadlessControls::ProcessEvents() {
-  std::deque<std::function<void()>> due;
-  due.swap(desktop_->pending_events);
-  for (auto& action : due) action();
+  desktop_->ProcessEvents();
 }
 
 void HeadlessControls::Wait(int milliseconds) {
-  desktop_->waited_ms += milliseconds;
-  ProcessEvents();
+  desktop_->Wait(milliseconds);
 }
 
 }  // namespace paiban::ui

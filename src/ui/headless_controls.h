@@ -7,10 +7,10 @@
 // logic; dialogs and message boxes take their answers from a script given in
 // advance, and everything shown is recorded.
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,44 +21,39 @@ namespace paiban::ui {
 
 class HeadlessControls;
 
-// What the main window and its dialogs share: the clipboard, the shell, the
-// script of answers and the record of what was shown.
-struct HeadlessDesktop {
-  struct FileDialogShown {
-    enum class Kind { Open, Save } kind;
-    FileDialog dialog;
-    Selection selection = Selection::Single;
-  };
-  struct ModalShown {
-    std::string window;  // UTF-8 name
-    DialogOwner owner;
-  };
+// What the screen around the headless windows does: message boxes, dialogs,
+// the clipboard, the shell and pending events. The main window and its
+// dialogs share one. This one answers as a user who is not there: a message
+// box gets its cancel answer (OK, else Cancel or No), every dialog is
+// cancelled, and nothing else happens. Tests give a desktop with a script.
+class HeadlessDesktop {
+ public:
+  virtual ~HeadlessDesktop() = default;
+
+  virtual Answer ShowMessage(const Message& message);
+  virtual std::vector<std::filesystem::path> ChooseFilesToOpen(const FileDialog& dialog, Selection selection);
+  virtual std::optional<std::filesystem::path> ChooseFileToSave(const FileDialog& dialog);
+  virtual std::optional<std::string> ChooseFolder(const FolderDialog& dialog);
+  // A modal dialog has opened: what the user does in it, unless it has
+  // closed already.
+  virtual void ActInDialog(std::string_view window, DialogOwner owner, HeadlessControls& dialog);
+  // A dialog stayed open after the user's actions and refused to close.
+  virtual void DialogRefusedToClose(std::string_view window);
+  virtual void OpenAddress(std::string_view address);
+  virtual void OpenFolder(const std::filesystem::path& folder);
+  virtual void ProcessEvents();
+  virtual void Wait(int milliseconds);
 
   Geometry screen{0, 0, 1920, 1080};
   std::string clipboard;
-
-  // The script, taken from the front.
-  std::deque<Answer> message_answers;
-  std::deque<std::vector<std::filesystem::path>> open_answers;
-  std::deque<std::optional<std::filesystem::path>> save_answers;
-  std::deque<std::optional<std::string>> folder_answers;
-  std::deque<std::function<void(HeadlessControls& dialog)>> dialog_actions;
-  std::deque<std::function<void()>> pending_events;
-
-  // The record.
-  std::vector<Message> messages;
-  std::vector<FileDialogShown> file_dialogs;
-  std::vector<FolderDialog> folder_dialogs;
-  std::vector<ModalShown> modals;
-  std::vector<std::string> addresses;
-  std::vector<std::filesystem::path> folders;
-  long long waited_ms = 0;
-  // Where the script and the program disagreed (an answer a message box
-  // cannot give, a dialog its actions left open).
-  std::vector<std::string> problems;
 };
 
-class HeadlessControls final : public Controls {
+// The answer a user gives who closes a message box without choosing.
+Answer CancelAnswer(Buttons buttons);
+// Whether a message box with these buttons can give the answer.
+bool Offers(Buttons buttons, Answer answer);
+
+class HeadlessControls : public Controls {
  public:
   // The outer frame exceeds the client area by this much.
   static constexpr int kFrameExtraWidth = 8;
@@ -86,17 +81,6 @@ class HeadlessControls final : public Controls {
   void Resize(int width, int height);                    // the frame
   bool RequestClose();                                   // true when the window closed
   void ScrollBy(std::string_view name, int dx, int dy);  // by the control's scroll bars
-
-  // --- The script.
-  void AnswerMessages(std::initializer_list<Answer> answers);
-  void AnswerOpen(std::vector<std::filesystem::path> files);  // empty: cancel
-  void AnswerSave(std::optional<std::filesystem::path> file);
-  void AnswerFolder(std::optional<std::string> folder);
-  // What the user does in the next modal dialog; when the actions leave it
-  // open, it is asked to close, and closed anyway when it refuses.
-  void ActInNextDialog(std::function<void(HeadlessControls& dialog)> actions);
-  // Runs during the next ProcessEvents (or Wait).
-  void DuringNextEvents(std::function<void()> action);
 
   // --- What the screen shows beyond the interface.
   bool ShownOnScreen(std::string_view name) const;  // itself, its parents and its page shown
@@ -161,8 +145,8 @@ class HeadlessControls final : public Controls {
   void ShowModal(std::string_view window, DialogLogic& logic, DialogOwner owner) override;
   std::string ClipboardText() const override { return desktop_->clipboard; }
   void SetClipboardText(std::string_view text) override { desktop_->clipboard = text; }
-  void OpenAddress(std::string_view address) override { desktop_->addresses.emplace_back(address); }
-  void OpenFolder(const std::filesystem::path& folder) override { desktop_->folders.push_back(folder); }
+  void OpenAddress(std::string_view address) override { desktop_->OpenAddress(address); }
+  void OpenFolder(const std::filesystem::path& folder) override { desktop_->OpenFolder(folder); }
   void ProcessEvents() override;
   void Wait(int milliseconds) override;
 

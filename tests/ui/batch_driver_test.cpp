@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "support/scripted_controls.h"
 #include "support/test_support.h"
 #include "ui/ui_session.h"
 
@@ -18,7 +19,7 @@ using testing::U;
 
 class BatchDriverTest : public ::testing::Test {
  protected:
-  HeadlessControls& w() { return session_.w(); }
+  ScriptedControls& w() { return session_.w(); }
   const std::vector<Message>& messages() { return w().desktop().messages; }
 
   // A folder of ten small files, each holding "a".
@@ -61,9 +62,12 @@ TEST_F(BatchDriverTest, AFolderBatchRunsFromButtonToSummary) {
   std::vector<std::string> captions;
   WhenDuringRun([&] { return w().Progress("进度条") >= 1; },
                 [&] {
-                  captions = {U(w().Text("按钮批量处理文件夹")), std::to_string(w().Enabled("按钮批量处理")),
-                              std::to_string(w().Enabled("按钮预览一篇")), std::to_string(w().TimerPeriod("时钟官网")),
-                              U(w().Text("分组框3")), std::to_string(w().Visible("进度条"))};
+                  captions = {U(w().Text("按钮批量处理文件夹")),
+                              std::to_string(w().Enabled("按钮批量处理")),
+                              std::to_string(w().Enabled("按钮预览一篇")),
+                              std::to_string(w().TimerPeriod("时钟官网")),
+                              U(w().Text("分组框3")),
+                              std::to_string(w().Visible("进度条"))};
                 });
   w().AnswerFolder("  " + folder.string() + "  ");
   w().AnswerMessages({Answer::Yes});
@@ -72,7 +76,8 @@ TEST_F(BatchDriverTest, AFolderBatchRunsFromButtonToSummary) {
   EXPECT_EQ(captions, (std::vector<std::string>{"    停止处理", "0", "0", "0", "", "1"}));
   ASSERT_EQ(w().desktop().folder_dialogs.size(), 1u);
   EXPECT_EQ(U(w().desktop().folder_dialogs[0].prompt), "请选择需要处理的文件所在文件夹(*.*)：");
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(FileContent(folder / "处理结果" / ("f" + std::to_string(i) + ".txt")), "b");
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(FileContent(folder / "处理结果" / ("f" + std::to_string(i) + ".txt")), "b");
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(U(messages()[0].title), "信息：");
   EXPECT_EQ(messages()[0].buttons, Buttons::YesNo);
@@ -134,7 +139,8 @@ TEST_F(BatchDriverTest, AnEmptyFolderIsSaidAndStartsNoRun) {
   w().AnswerFolder(folder.string());
   w().Click("按钮批量处理文件夹");
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(U(messages()[0].text), "该目录中读取的文件数为空！\r\n文件过滤：*.htm\r\n读取目录：" + folder.string());
+  EXPECT_EQ(U(messages()[0].text),
+            "该目录中读取的文件数为空！\r\n文件过滤：*.htm\r\n读取目录：" + folder.string());
   EXPECT_EQ(U(w().Text("按钮批量处理文件夹")), "    批量处理(文件夹)..");
   EXPECT_FALSE(fs::exists(folder / "处理结果"));
   // Cancelling the folder picker does nothing at all.
@@ -146,7 +152,8 @@ TEST_F(BatchDriverTest, AnEmptyFolderIsSaidAndStartsNoRun) {
 TEST_F(BatchDriverTest, TheRightButtonListsPatternByPattern) {
   const fs::path folder = inputs_.path() / "mixed";
   fs::create_directories(folder);
-  for (const char* name : {"a.htm", "b.txt", "c.htm", "d.txt", "e.doc"}) UiSession::WriteBytes(folder / name, "a");
+  for (const char* name : {"a.htm", "b.txt", "c.htm", "d.txt", "e.doc"})
+    UiSession::WriteBytes(folder / name, "a");
   w().Type("编辑框过滤", "*.txt|*.htm");
   std::vector<std::string> labels;
   WhenDuringRun(
@@ -173,7 +180,7 @@ TEST_F(BatchDriverTest, ChosenFilesFromTwoFoldersGoBesideTheFirst) {
   w().AnswerOpen({inputs_.path() / "x" / "1.txt", inputs_.path() / "y" / "2.txt"});
   w().AnswerMessages({Answer::No});
   w().Click("按钮批量处理");
-  const HeadlessDesktop::FileDialogShown& dialog = w().desktop().file_dialogs.at(0);
+  const ScriptedDesktop::FileDialogShown& dialog = w().desktop().file_dialogs.at(0);
   EXPECT_EQ(U(dialog.dialog.title), "请选择多个需要处理的文件：");
   EXPECT_EQ(U(dialog.dialog.filter), "文本文件(*.txt)|*.txt|网页文件(*.htm)|*.htm|全部文件|*.*");
   EXPECT_EQ(dialog.selection, Selection::Multiple);
@@ -186,11 +193,12 @@ TEST_F(BatchDriverTest, ChosenFilesFromTwoFoldersGoBesideTheFirst) {
 TEST_F(BatchDriverTest, APreviewShowsTheResultAndAStopLetsItFinish) {
   ReplaceAWithB();
   w().Type("编辑框测试内容", "banana");
-  WhenDuringRun([] { return true; }, [&] {
-    EXPECT_FALSE(w().Enabled("按钮批量处理"));
-    w().Click("按钮预览一篇");
-    EXPECT_EQ(U(w().Text("按钮预览一篇")), "停止中..");
-  });
+  WhenDuringRun([] { return true; },
+                [&] {
+                  EXPECT_FALSE(w().Enabled("按钮批量处理"));
+                  w().Click("按钮预览一篇");
+                  EXPECT_EQ(U(w().Text("按钮预览一篇")), "停止中..");
+                });
   w().Click("按钮预览一篇");
   EXPECT_EQ(w().Text("编辑框预览内容"), "bbnbnb");
   EXPECT_EQ(U(w().Text("按钮预览一篇")), "预览一篇");
@@ -206,7 +214,8 @@ TEST_F(BatchDriverTest, APatternThatDoesNotCompileIsSaidOnceNamingTheItem) {
   w().Click("按钮预览一篇");
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].icon, Icon::Warning);
-  EXPECT_EQ(U(messages()[0].text).rfind("第 1 项功能（文本替换）的正则表达式无法使用", 0), 0u) << U(messages()[0].text);
+  EXPECT_EQ(U(messages()[0].text).rfind("第 1 项功能（文本替换）的正则表达式无法使用", 0), 0u)
+      << U(messages()[0].text);
   EXPECT_EQ(w().Text("编辑框预览内容"), "a(b");
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "support/scripted_controls.h"
 #include "ui/headless_controls.h"
 #include "ui/item_screen.h"
 
@@ -17,7 +18,7 @@ struct Expect {
 };
 
 TEST(EnableRulesTest, DesignTimeStateOfEveryPage) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   ApplyEnableRules(screen, Pages::All);
   const Expect rows[] = {
       {"编辑框要删除区间的标签", false},
@@ -112,7 +113,7 @@ TEST(EnableRulesTest, EffectsFollowTheirConditionsBothWays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessControls screen;
+    ScriptedControls screen;
     ApplyEnableRules(screen, Pages::All);
     screen.SetCurrentIndex(kTabControl, c.page);
     for (const char* name : c.tick) screen.SetTicked(name, true);
@@ -121,7 +122,7 @@ TEST(EnableRulesTest, EffectsFollowTheirConditionsBothWays) {
     for (const Expect& row : c.expect) EXPECT_EQ(screen.Enabled(row.control), row.enabled) << row.control;
 
     // Back to the design state: every effect is undone.
-    HeadlessControls design;
+    ScriptedControls design;
     for (const char* name : c.tick) screen.SetTicked(name, design.Ticked(name));
     for (const char* name : c.untick) screen.SetTicked(name, design.Ticked(name));
     for (const char* radio :
@@ -136,7 +137,7 @@ TEST(EnableRulesTest, EffectsFollowTheirConditionsBothWays) {
 }
 
 TEST(EnableRulesTest, RegexModeSwapsTheListModeControlsForGlobalMatching) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   screen.SetCurrentIndex(kTabControl, 1);
   screen.SetTicked("选择框使用正则替换", true);
   ApplyEnableRules(screen, Pages::Current);
@@ -151,7 +152,7 @@ TEST(EnableRulesTest, RegexModeSwapsTheListModeControlsForGlobalMatching) {
 }
 
 TEST(EnableRulesTest, OnlyTheCurrentPageIsTouchedAndFocusFollowsTheBoxesThatNeedTyping) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   screen.SetCurrentIndex(kTabControl, 2);
   screen.SetTicked("选择框缩进处理", true);
   screen.SetTicked("单选框n空格", true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_controls.h"
 #include "support/test_support.h"
 #include "ui/ui_session.h"
 
@@ -13,7 +14,7 @@ using testing::G;
 
 class FunctionListTest : public ::testing::Test {
  protected:
-  HeadlessControls& w() { return session_.w(); }
+  ScriptedControls& w() { return session_.w(); }
   const std::vector<engine::FunctionItem>& pipeline() { return session_.logic().pipeline(); }
   const std::vector<Message>& messages() { return w().desktop().messages; }
   std::vector<std::string> Entries() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_controls.h"
 #include "support/test_support.h"
 
 namespace paiban::ui {
@@ -25,7 +26,7 @@ struct Recorder final : WindowEvents {
 };
 
 TEST(HeadlessControlsTest, StartsFromTheCatalogueInInternalText) {
-  HeadlessControls w;
+  ScriptedControls w;
   EXPECT_EQ(w.Text("按钮批量处理文件夹"), G("    批量处理(文件夹).."));
   EXPECT_EQ(w.Text("组合框输出编码"), G("原编码保存"));
   EXPECT_EQ(w.EntryCount("组合框输出编码"), 5);
@@ -41,7 +42,7 @@ TEST(HeadlessControlsTest, StartsFromTheCatalogueInInternalText) {
 }
 
 TEST(HeadlessControlsTest, RadioButtonsOfAGroupExcludeEachOther) {
-  HeadlessControls w;
+  ScriptedControls w;
   w.SetTicked("单选框4空格", true);
   EXPECT_FALSE(w.Ticked("单选框2空格"));
   EXPECT_TRUE(w.Ticked("单选框行首尾空")) << "another group keeps its choice";
@@ -51,7 +52,7 @@ TEST(HeadlessControlsTest, RadioButtonsOfAGroupExcludeEachOther) {
 }
 
 TEST(HeadlessControlsTest, ListEntriesKeepTheirCurrentEntryThroughRemovals) {
-  HeadlessControls w;
+  ScriptedControls w;
   for (const char* text : {"a", "b", "c"}) w.AddEntry("列表框", text);
   w.SetCurrentIndex("列表框", 2);
   w.RemoveEntry("列表框", 0);
@@ -69,7 +70,7 @@ TEST(HeadlessControlsTest, ListEntriesKeepTheirCurrentEntryThroughRemovals) {
 }
 
 TEST(HeadlessControlsTest, TheUserReachesOnlyWhatIsShownAndEnabled) {
-  HeadlessControls w;
+  ScriptedControls w;
   Recorder events;
   w.Attach(&events);
   EXPECT_FALSE(w.Click("选择框使用正则替换")) << "on a page not shown";
@@ -90,7 +91,7 @@ TEST(HeadlessControlsTest, TheUserReachesOnlyWhatIsShownAndEnabled) {
 }
 
 TEST(HeadlessControlsTest, MessagesAreAnsweredFromTheScriptOrAsAUserClosingThem) {
-  HeadlessControls w;
+  ScriptedControls w;
   const Message question{G("信息："), G("问"), Buttons::YesNo};
   const Message notice{G("信息："), G("告"), Buttons::Ok};
   EXPECT_EQ(w.ShowMessage(question), Answer::No);
@@ -122,8 +123,20 @@ struct ClosingDialog final : DialogLogic {
   int resized = 0;
 };
 
-TEST(HeadlessControlsTest, ModalDialogsHaveTheirOwnControlsAndAlwaysEnd) {
+TEST(HeadlessControlsTest, WithoutAScriptTheUserIsNotThere) {
+  // The command line's window: every message gets its cancel answer, every
+  // dialog is cancelled.
   HeadlessControls w;
+  EXPECT_EQ(w.ShowMessage({"t", "x", Buttons::Ok, Icon::None}), Answer::Ok);
+  EXPECT_EQ(w.ShowMessage({"t", "x", Buttons::OkCancel, Icon::None}), Answer::Cancel);
+  EXPECT_EQ(w.ShowMessage({"t", "x", Buttons::YesNo, Icon::None}), Answer::No);
+  EXPECT_TRUE(w.ChooseFilesToOpen({}, Selection::Multiple).empty());
+  EXPECT_EQ(w.ChooseFileToSave({}), std::nullopt);
+  EXPECT_EQ(w.ChooseFolder({}), std::nullopt);
+}
+
+TEST(HeadlessControlsTest, ModalDialogsHaveTheirOwnControlsAndAlwaysEnd) {
+  ScriptedControls w;
   w.SetClipboardText("shared");
   ClosingDialog logic;
   w.ActInNextDialog([](HeadlessControls& d) {
@@ -146,7 +159,7 @@ TEST(HeadlessControlsTest, ModalDialogsHaveTheirOwnControlsAndAlwaysEnd) {
 }
 
 TEST(HeadlessControlsTest, EventsRunWhenTheLogicLetsThemAndWaitsCountTheirTime) {
-  HeadlessControls w;
+  ScriptedControls w;
   int runs = 0;
   w.DuringNextEvents([&] { ++runs; });
   w.Wait(250);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_controls.h"
 #include "support/test_support.h"
 #include "ui/control_catalogue.h"
 #include "ui/headless_controls.h"
@@ -84,7 +85,7 @@ TEST(ItemScreenTest, DesignTimePagesBuildTheirDefaultItems) {
       {Kind::PositionalInsertion, "指定字符", G("指定字符")},
       {Kind::PositionalInsertion, "插入内容", G("要插入的内容")},
   };
-  HeadlessControls screen;
+  ScriptedControls screen;
   for (const DesignRow& row : rows) {
     SCOPED_TRACE(std::string(row.key));
     const FunctionItem item = BuildItemFromScreen(screen, row.kind, EnabledFrom::One);
@@ -93,7 +94,7 @@ TEST(ItemScreenTest, DesignTimePagesBuildTheirDefaultItems) {
 }
 
 TEST(ItemScreenTest, BuiltItemHasOneBlockInUseTheKindNameAndItsEnabledSource) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   screen.SetCurrentIndex(kTabControl, 9);
   FunctionItem item = BuildCurrentPageItem(screen, EnabledFrom::One);
   EXPECT_EQ(item.name, G("插入"));
@@ -124,7 +125,7 @@ TEST(ItemScreenTest, NumbersAreReadAsTheLeadingIntegerOfHalfWidthText) {
       {"sign and blanks", "  -7位", -7},
       {"no number", "abc", 0},
   };
-  HeadlessControls screen;
+  ScriptedControls screen;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     screen.SetText("编辑框替换次数", G(row.text));
@@ -135,7 +136,7 @@ TEST(ItemScreenTest, NumbersAreReadAsTheLeadingIntegerOfHalfWidthText) {
 }
 
 TEST(ItemScreenTest, RadioGroupsGiveTheFirstSelectedOrTheFallback) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   // None of a group selected: the value named for that case.
   screen.SetTicked("单选框间隔一行", false);
   screen.SetTicked("单选框行首尾空", false);
@@ -156,7 +157,7 @@ TEST(ItemScreenTest, RadioGroupsGiveTheFirstSelectedOrTheFallback) {
 }
 
 TEST(ItemScreenTest, ConversionRowsAreZeroWhileUntickedWhateverTheRadioButtons) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   screen.SetTicked("单选框繁到简", true);
   screen.SetTicked("单选框大到小", true);
   EXPECT_EQ(BuildItemFromScreen(screen, Kind::CharConversion, EnabledFrom::One).convert.script,
@@ -173,7 +174,7 @@ TEST(ItemScreenTest, ConversionRowsAreZeroWhileUntickedWhateverTheRadioButtons) 
 }
 
 TEST(ItemScreenTest, SeparatorIsALineBreakUnderTheLineBreakButtonEvenWithTextInTheBox) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   screen.SetText("编辑框分割符", G("，"));
   EXPECT_EQ(BuildItemFromScreen(screen, Kind::DedupShuffle, EnabledFrom::One).dedup.separator, "\r\n");
   screen.SetTicked("单选框自己输入", true);
@@ -200,7 +201,7 @@ ParamValue OtherValue(const engine::ParamEntry& param, const ParamValue& design)
 TEST(ItemScreenTest, ShowingAnItemAndBuildingItBackGivesTheSameParameters) {
   for (Kind kind : engine::kAllKinds) {
     SCOPED_TRACE(std::string(engine::KindEntryOf(kind).name));
-    HeadlessControls screen;
+    ScriptedControls screen;
     FunctionItem item = BuildItemFromScreen(screen, kind, EnabledFrom::One);
     for (const engine::ParamEntry& param : engine::KindEntryOf(kind).params) {
       param.set(item, OtherValue(param, param.get(item)));
@@ -216,7 +217,7 @@ TEST(ItemScreenTest, ShowingAnItemAndBuildingItBackGivesTheSameParameters) {
 }
 
 TEST(ItemScreenTest, ShowHandlesTheSpecialPages) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   FunctionItem item = BuildItemFromScreen(screen, Kind::DedupShuffle, EnabledFrom::One);
 
   screen.SetTicked("单选框自己输入", true);
@@ -260,7 +261,7 @@ TEST(ItemScreenTest, ShowHandlesTheSpecialPages) {
 }
 
 TEST(ItemScreenTest, ShowLeavesOutOfRangeValuesDefined) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   FunctionItem item = BuildItemFromScreen(screen, Kind::BlankSpaceIndent, EnabledFrom::One);
   item.layout.indent_type =
       static_cast<IndentType>(9);  // no button has it: the group is cleared and reads as its fallback
@@ -279,7 +280,7 @@ TEST(ItemScreenTest, ShowLeavesOutOfRangeValuesDefined) {
 }
 
 TEST(ItemScreenTest, AnItemWithNoBlockInUseChangesNothing) {
-  HeadlessControls screen;
+  ScriptedControls screen;
   FunctionItem blank;
   blank.name = G("未知功能");
   screen.SetCurrentIndex(kTabControl, 4);

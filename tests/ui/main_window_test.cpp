@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_controls.h"
 #include "support/test_support.h"
 #include "ui/control_catalogue.h"
 #include "ui/ui_session.h"
@@ -13,7 +14,7 @@ using testing::G;
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  HeadlessControls& w() { return session_.w(); }
+  ScriptedControls& w() { return session_.w(); }
   const std::vector<Message>& messages() { return w().desktop().messages; }
   UiSession session_;
 };
@@ -40,7 +41,7 @@ TEST_F(MainWindowTest, StartUpShowsTheWindowWithItsRulesAppliedAndTheScrollingLi
 
 TEST(MainWindowStartTest, AMinimizedWindowComesBackCentredAndAStayOnTopWindowStaysSo) {
   settings::SettingsFile file;
-  HeadlessControls window;
+  ScriptedControls window;
   MainWindow logic(window, file);
   window.Attach(&logic);
   window.SetWindowState(WindowState::Minimized);
@@ -208,9 +209,9 @@ TEST_F(MainWindowTest, KeywordListIsEditedInTheDialog) {
   EXPECT_EQ(w().Text("按钮输入关键词列表"), G("输入关键词列表.."));
   EXPECT_EQ(w().desktop().modals.back().owner, DialogOwner::ThisWindow);
 
-  w().ActInNextDialog([](HeadlessControls& d) {
+  w().ActInNextDialog([this](HeadlessControls& d) {
     d.Type("编辑框正文", G("樱桃"));
-    d.AnswerMessages({Answer::Yes});
+    w().AnswerMessages({Answer::Yes});
     d.RequestClose();
   });
   w().Click("按钮输入关键词列表");

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "support/scripted_controls.h"
 #include "support/test_support.h"
 #include "ui/control_catalogue.h"
 #include "ui/ui_session.h"
@@ -20,7 +21,7 @@ struct ScreenState {
   friend bool operator==(const ScreenState&, const ScreenState&) = default;
 };
 
-ScreenState Capture(const HeadlessControls& w) {
+ScreenState Capture(const ScriptedControls& w) {
   ScreenState state;
   for (const ControlDesign& control : FindWindow(kMainWindow)->controls) {
     const std::string name(control.name);
@@ -70,7 +71,7 @@ bool Holds(const std::string& bytes, std::string_view utf8) {
 
 class PipelineStoreTest : public ::testing::Test {
  protected:
-  HeadlessControls& w() { return session_.w(); }
+  ScriptedControls& w() { return session_.w(); }
   const std::vector<engine::FunctionItem>& pipeline() { return session_.logic().pipeline(); }
   const std::vector<Message>& messages() { return w().desktop().messages; }
 
@@ -355,7 +356,7 @@ class DamagedSettingsTest : public ::testing::Test {
     UiSession::WriteBytes(session_.ini_path(), G(utf8_ini));
     session_.Start();
   }
-  HeadlessControls& w() { return session_.w(); }
+  ScriptedControls& w() { return session_.w(); }
   const std::vector<engine::FunctionItem>& pipeline() { return session_.logic().pipeline(); }
 
   UiSession session_;
@@ -444,7 +445,7 @@ TEST(CheckBoxStoreTest, ATickIsAFlagNamedAfterTheControl) {
   const testing::ScratchDir dir;
   settings::SettingsFile file;
   ASSERT_TRUE(file.Open(dir.path() / "a.ini"));
-  HeadlessControls boxes;
+  ScriptedControls boxes;
   boxes.SetTicked("选择框随机一句改名", true);
   file.SetSection("主界面");
   SaveCheckBox(file, boxes, "选择框随机一句改名");

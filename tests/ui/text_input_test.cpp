@@ -6,6 +6,7 @@
 
 #include "engine/text.h"
 #include "platform/gb18030.h"
+#include "support/scripted_controls.h"
 #include "support/test_support.h"
 #include "ui/control_catalogue.h"
 #include "ui/headless_controls.h"
@@ -28,7 +29,7 @@ TextInputRequest Editable(std::string initial) {
 
 class TextInputTest : public ::testing::Test {
  protected:
-  HeadlessControls host_;
+  ScriptedControls host_;
   TextInputDialog dialog_;
 };
 
@@ -80,9 +81,9 @@ TEST_F(TextInputTest, ClosingFromTheTitleBarAsksOnlyAboutChangedText) {
   EXPECT_TRUE(host_.desktop().messages.empty());
 
   // Changed: No keeps the dialog open with the edited text; then Yes closes without a result.
-  host_.ActInNextDialog([](HeadlessControls& d) {
+  host_.ActInNextDialog([this](HeadlessControls& d) {
     d.Type("编辑框正文", G("乙"));
-    d.AnswerMessages({Answer::No, Answer::Yes});
+    host_.AnswerMessages({Answer::No, Answer::Yes});
     EXPECT_FALSE(d.RequestClose());
     EXPECT_FALSE(d.closed());
     EXPECT_EQ(d.Text("编辑框正文"), G("乙"));
@@ -224,11 +225,11 @@ TEST_F(TextInputTest, FileImportAppendsContentsOrPathsLineByLine) {
   host_.ActInNextDialog([&](HeadlessControls& d) {
     EXPECT_TRUE(d.ShownOnScreen("按钮文件"));
     EXPECT_TRUE(d.ShownOnScreen("按钮文件名"));
-    d.AnswerOpen({a, b, missing});
+    host_.AnswerOpen({a, b, missing});
     d.Click("按钮文件");
     EXPECT_EQ(d.Text("编辑框正文"), G("旧第一\r\nab\r\n\r\n"));
     d.Type("编辑框正文", "");
-    d.AnswerOpen({a, b, missing});
+    host_.AnswerOpen({a, b, missing});
     d.Click("按钮文件名");
     const std::string expected = platform::Utf8ToGb18030(a.string()) + "\r\n" +
                                  platform::Utf8ToGb18030(b.string()) + "\r\n" +

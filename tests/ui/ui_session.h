@@ -10,6 +10,7 @@
 #include <string>
 
 #include "settings/settings_file.h"
+#include "support/scripted_controls.h"
 #include "support/test_support.h"
 #include "ui/headless_controls.h"
 #include "ui/item_screen.h"
@@ -24,7 +25,7 @@ class UiSession {
   void Start() {
     settings_ = std::make_unique<settings::SettingsFile>();
     settings_->Open(ini_path());
-    window_ = std::make_unique<HeadlessControls>();
+    window_ = std::make_unique<ScriptedControls>();
     logic_ = std::make_unique<MainWindow>(*window_, *settings_);
     window_->Attach(logic_.get());
     window_->Create();
@@ -44,7 +45,7 @@ class UiSession {
     settings_.reset();
   }
 
-  HeadlessControls& w() { return *window_; }
+  ScriptedControls& w() { return *window_; }
   MainWindow& logic() { return *logic_; }
   settings::SettingsFile& settings() { return *settings_; }
   const std::filesystem::path& dir() const { return dir_.path(); }
@@ -65,7 +66,7 @@ class UiSession {
  private:
   testing::ScratchDir dir_;
   std::unique_ptr<settings::SettingsFile> settings_;
-  std::unique_ptr<HeadlessControls> window_;
+  std::unique_ptr<ScriptedControls> window_;
   std::unique_ptr<MainWindow> logic_;
 };
 
