@@ -80,6 +80,13 @@ std::string Runner::Apply(std::string text, Trace* trace) {
   return text;
 }
 
+std::string Runner::ApplyRange(size_t first, size_t last, std::string text, Workspace& work,
+                               std::vector<PatternProblem>& found, Trace* trace) {
+  const std::span<const Stage> stages = std::span<const Stage>(stages_).subspan(first, last - first);
+  const std::span<CarriedState> carried = std::span<CarriedState>(carried_).subspan(first, last - first);
+  return ApplyStages(stages, std::move(text), work, carried, found, trace);
+}
+
 void Runner::Note(std::vector<PatternProblem> found) {
   for (PatternProblem& problem : found) {
     if (std::find(reported_.begin(), reported_.end(), problem.item) != reported_.end()) continue;

@@ -63,6 +63,15 @@ class Runner {
   // Releases the stages and the workspace's spare storage.
   void End();
 
+  // Passes a text through the stages [first, last) on a worker's workspace,
+  // for callers that spread texts over threads. Stages that carry state must
+  // get their texts one at a time, in input order; the others may run on
+  // several workspaces at once. Problems met go to `found`.
+  std::string ApplyRange(size_t first, size_t last, std::string text, Workspace& work,
+                         std::vector<PatternProblem>& found, Trace* trace = nullptr);
+  // Problems such a caller found, to be reported with the runner's own.
+  void NoteProblems(std::vector<PatternProblem> found) { Note(std::move(found)); }
+
   // Problems found since the last call, each item reported once per run.
   std::vector<PatternProblem> TakeNewProblems();
 

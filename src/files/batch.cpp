@@ -1,6 +1,17 @@
 #include "files/batch.h"
 
+#include <oneapi/tbb/enumerable_thread_specific.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/random_text.h"
@@ -22,9 +33,10 @@ namespace fs = std::filesystem;
 // The result's file name. A random name whose sentence came out empty (a text
 // of tags only) would be ".htm", a hidden file here; the input's own name is
 // the better fallback.
-fs::path ResultName(const fs::path& file, const std::string& text, const BatchSettings& settings) {
+fs::path ResultName(const fs::path& file, const std::string& text, const BatchSettings& settings,
+                    platform::RandomSource& random) {
   if (!settings.random_names) return OutputFileName(file);
-  const std::string name = engine::RandomFileName(text, platform::PathText(file.filename()));
+  const std::string name = engine::RandomFileName(text, platform::PathText(file.filename()), {}, random);
   if (name.empty() || name.front() == '.') return OutputFileName(file);
   return RandomOutputFileName(name);
 }
@@ -67,80 +79,261 @@ std::string Number(size_t n) {
   return std::to_string(n);
 }
 
+// One file on its way through the batch.
+struct Job {
+  Job(size_t i, const fs::path& f, uint64_t seed) : index(i), file(f), random(seed) {}
+
+  size_t index;
+  const fs::path& file;
+  platform::RandomSource random;  // every draw the file's steps make
+  ReadResult read;
+  std::string text;
+  std::vector<engine::PatternProblem> problems;
+  fs::path target;
+  std::optional<FileFailure> failure;
+  WriteResult written;
+};
+
+// What the workers hand to the thread that called RunBatch: the files that
+// finished, in input order, and the end of the run.
+class Finishing {
+ public:
+  void Finished(const FileDone& done) {
+    const std::lock_guard lock(mutex_);
+    finished_.push_back(done);
+    changed_.notify_one();
+  }
+  void End() {
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_one();
+  }
+  // Waits a little for news; hands over the files finished meanwhile and
+  // answers whether the run has ended.
+  bool Wait(std::vector<FileDone>& finished) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::milliseconds(20), [this] { return ended_ || !finished_.empty(); });
+    finished.swap(finished_);
+    return ended_ && finished.empty();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<FileDone> finished_;
+  bool ended_ = false;
+};
+
+// A stretch of the run's stages that a file passes in one go: the stages
+// that carry something to the next file take the files one at a time in
+// input order, the others take them on any worker at once.
+struct Stretch {
+  size_t first, last;
+  bool ordered;
+};
+
+std::vector<Stretch> Stretches(const std::vector<engine::Stage>& stages) {
+  std::vector<Stretch> stretches;
+  for (size_t i = 0; i < stages.size(); ++i) {
+    const bool ordered = stages[i].enabled() && stages[i].CarriesState();
+    if (stretches.empty() || stretches.back().ordered || ordered) {
+      stretches.push_back({i, i + 1, ordered});
+    } else {
+      stretches.back().last = i + 1;
+    }
+  }
+  return stretches;
+}
+
+// One batch: the steps a file takes, as a pipeline of oneTBB filters. The
+// steps marked "in order" see the files one at a time in input order; the
+// others run on any worker, several files at once.
+class BatchRun {
+ public:
+  BatchRun(const std::vector<fs::path>& files, engine::Runner& runner, const BatchSettings& settings,
+           BatchHost& host)
+      : files_(files),
+        runner_(runner),
+        settings_(settings),
+        host_(host),
+        root_(settings.root.empty() ? files.front().parent_path() : settings.root) {
+    summary_.total = static_cast<int>(files.size());
+    summary_.output_folder = OutputFolderFor(files.front());
+    for (const fs::path& file : files) inputs_.insert(canonical_.Of(file));
+    // A run that changes nothing writes each text back as the bytes it was
+    // read from where they are sure to be the same, sparing the conversion;
+    // in each file's own encoding and without names from the text, it does
+    // not even need the text.
+    keep_ = !runner.LeavesTextsAlone() ? KeepBytes::No
+            : settings.output_encoding == OutputEncoding::Original && !settings.random_names
+                ? KeepBytes::InsteadOfText
+                : KeepBytes::IfSame;
+  }
+
+  BatchSummary Run() {
+    const int64_t start = platform::MillisecondsNow();
+    const int jobs = std::max(settings_.jobs, 1);
+    const tbb::filter<void, void> steps = Steps();
+    // The workers run on a thread of their own, so that this one can keep
+    // the window's events going and show the files as they finish.
+    std::thread workers([&] {
+      tbb::task_arena arena(jobs);
+      // No more files in flight than workers: memory stays a few files'
+      // worth whatever the batch, and one worker takes the files strictly
+      // one by one.
+      arena.execute([&] { tbb::parallel_pipeline(static_cast<size_t>(jobs), steps); });
+      finishing_.End();
+    });
+    // The window handles its events before each file it shows.
+    std::vector<FileDone> finished;
+    for (size_t shown = 0;;) {
+      host_.ProcessEvents();
+      if (shown < finished.size()) {
+        host_.FileFinished(finished[shown++]);
+        continue;
+      }
+      finished.clear();
+      shown = 0;
+      if (finishing_.Wait(finished)) break;
+    }
+    workers.join();
+
+    summary_.stopped = done_ < summary_.total;
+    std::error_code error;
+    summary_.folder_exists = folder_made_ ? *folder_made_ : fs::is_directory(summary_.output_folder, error);
+    summary_.elapsed_ms = platform::MillisecondsNow() - start;
+    return std::move(summary_);
+  }
+
+ private:
+  tbb::filter<void, void> Steps() {
+    using tbb::filter_mode;
+    tbb::filter<void, Job*> steps =
+        tbb::make_filter<void, Job*>(filter_mode::serial_in_order,
+                                     [this](tbb::flow_control& control) { return Next(control); }) &
+        tbb::make_filter<Job*, Job*>(filter_mode::parallel, [this](Job* job) { return Read(job); });
+    for (const Stretch& stretch : Stretches(runner_.stages())) {
+      steps = steps & tbb::make_filter<Job*, Job*>(
+                          stretch.ordered ? filter_mode::serial_in_order : filter_mode::parallel,
+                          [this, stretch](Job* job) { return Apply(job, stretch); });
+    }
+    return steps &
+           tbb::make_filter<Job*, Job*>(filter_mode::serial_in_order,
+                                        [this](Job* job) { return Name(job); }) &
+           tbb::make_filter<Job*, Job*>(filter_mode::parallel, [this](Job* job) { return Write(job); }) &
+           tbb::make_filter<Job*, void>(filter_mode::serial_in_order, [this](Job* job) { Finish(job); });
+  }
+
+  // In order: the next file, unless a stop came or none is left.
+  Job* Next(tbb::flow_control& control) {
+    if (next_ >= files_.size() || stop_) {
+      control.stop();
+      return nullptr;
+    }
+    const size_t i = next_++;
+    return new Job(i, files_[i], platform::SeedFor(settings_.seed, BatchKey(files_[i], root_)));
+  }
+
+  Job* Read(Job* job) {
+    job->read = ReadTextFile(job->file, keep_);
+    if (job->read.status != ReadStatus::Ok) {
+      job->failure = FileFailure{job->file, FailedStep::Read, job->read.error};
+    } else {
+      job->text = std::move(job->read.content.text);
+    }
+    return job;
+  }
+
+  Job* Apply(Job* job, Stretch stretch) {
+    if (job->failure) return job;
+    engine::Workspace& work = workspaces_.local();
+    work.random = &job->random;
+    job->text = runner_.ApplyRange(stretch.first, stretch.last, std::move(job->text), work, job->problems);
+    return job;
+  }
+
+  // In order: the result's name, which must differ from those before it.
+  Job* Name(Job* job) {
+    if (job->failure) return job;
+    job->target =
+        UniqueTarget(summary_.output_folder, ResultName(job->file, job->text, settings_, job->random), used_);
+    // Made when the first result is due, so that a run whose inputs cannot
+    // be read (a mistyped path) leaves the file system as it was.
+    if (!folder_made_) folder_made_ = MakeFolderPath(summary_.output_folder);
+    if (!*folder_made_) {
+      job->failure =
+          FileFailure{job->file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)};
+    } else if (inputs_.count(canonical_.Of(job->target))) {
+      // The output folder is also where an input lives: never write over it.
+      job->failure = FileFailure{job->file, FailedStep::Write, std::make_error_code(std::errc::file_exists)};
+    }
+    return job;
+  }
+
+  Job* Write(Job* job) {
+    if (!job->failure) {
+      const EncodingCode detected = job->read.content.encoding;
+      const EncodingCode encoding = EncodingFor(settings_.output_encoding, detected);
+      const std::optional<SameBytes>& same = job->read.content.same_bytes;
+      job->written = same && encoding == detected ? WriteSameBytes(job->target, same->content(), encoding)
+                                                  : WriteTextFile(job->target, job->text, encoding);
+      if (!job->written.ok) job->failure = FileFailure{job->file, FailedStep::Write, job->written.error};
+    }
+    // The buffers serve the worker's next file.
+    platform::GiveBackTextBuffer(std::move(job->text));
+    if (job->read.content.same_bytes)
+      platform::GiveBackTextBuffer(std::move(job->read.content.same_bytes->file));
+    return job;
+  }
+
+  // In order: the file counts, and the host may ask for a stop.
+  void Finish(Job* job) {
+    const std::unique_ptr<Job> owned(job);
+    runner_.NoteProblems(std::move(job->problems));
+    for (engine::PatternProblem& p : runner_.TakeNewProblems()) summary_.problems.push_back(std::move(p));
+    if (job->failure) {
+      summary_.failures.push_back(std::move(*job->failure));
+    } else {
+      ++summary_.processed;
+      summary_.references += job->written.references;
+    }
+    finishing_.Finished({summary_.total, ++done_, job->file, job->read.bytes});
+    if (host_.StopRequested()) stop_ = true;
+  }
+
+  const std::vector<fs::path>& files_;
+  engine::Runner& runner_;
+  const BatchSettings& settings_;
+  BatchHost& host_;
+  const fs::path root_;
+  KeepBytes keep_;
+  BatchSummary summary_;
+  CanonicalPaths canonical_;
+  PathSet inputs_;
+  PathSet used_;  // the names given so far
+  std::optional<bool> folder_made_;
+  tbb::enumerable_thread_specific<engine::Workspace> workspaces_;
+  std::atomic<bool> stop_ = false;
+  size_t next_ = 0;  // the next file to start; only the in-order first step touches it
+  int done_ = 0;
+  Finishing finishing_;
+};
+
 }  // namespace
 
 fs::path OutputFolderFor(const fs::path& first_file) {
   return first_file.parent_path() / "处理结果";
 }
 
+std::string BatchKey(const fs::path& file, const fs::path& root) {
+  const fs::path relative = file.lexically_relative(root);
+  return (relative.empty() ? file : relative).generic_string();
+}
+
 BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner,
                       const BatchSettings& settings, BatchHost& host) {
-  BatchSummary summary;
-  summary.total = static_cast<int>(files.size());
-  if (files.empty()) return summary;
-  const int64_t start = platform::MillisecondsNow();
-  summary.output_folder = OutputFolderFor(files.front());
-  // Made when the first result is due, so that a run whose inputs cannot be
-  // read (a mistyped path) leaves the file system as it was.
-  std::optional<bool> folder_made;
-
-  CanonicalPaths canonical;
-  PathSet inputs;
-  for (const fs::path& file : files) inputs.insert(canonical.Of(file));
-  PathSet used;
-  const bool unchanged = runner.LeavesTextsAlone();
-
-  for (size_t i = 0; i < files.size(); ++i) {
-    const fs::path& file = files[i];
-    host.ProcessEvents();
-    host.FileStarting(summary.total, static_cast<int>(i) + 1, file);
-    // A run that changes nothing writes each text back as the bytes it was
-    // read from where they are sure to be the same, sparing the conversion;
-    // in each file's own encoding and without names from the text, it does
-    // not even need the text.
-    ReadResult read =
-        ReadTextFile(file, !unchanged ? KeepBytes::No
-                           : settings.output_encoding == OutputEncoding::Original && !settings.random_names
-                               ? KeepBytes::InsteadOfText
-                               : KeepBytes::IfSame);
-    if (read.status != ReadStatus::Ok) {
-      summary.failures.push_back({file, FailedStep::Read, read.error});
-    } else {
-      const EncodingCode detected = read.content.encoding;
-      std::string text = runner.Apply(std::move(read.content.text));
-      for (engine::PatternProblem& p : runner.TakeNewProblems()) summary.problems.push_back(std::move(p));
-      const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
-      if (!folder_made) folder_made = MakeFolderPath(summary.output_folder);
-      if (!*folder_made) {
-        summary.failures.push_back(
-            {file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)});
-      } else if (inputs.count(canonical.Of(target))) {
-        // The output folder is also where an input lives: never write over it.
-        summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::file_exists)});
-      } else {
-        const EncodingCode encoding = EncodingFor(settings.output_encoding, detected);
-        const WriteResult written = read.content.same_bytes && encoding == detected
-                                        ? WriteSameBytes(target, read.content.same_bytes->content(), encoding)
-                                        : WriteTextFile(target, text, encoding);
-        if (written.ok) {
-          ++summary.processed;
-          summary.references += written.references;
-        } else {
-          summary.failures.push_back({file, FailedStep::Write, written.error});
-        }
-      }
-      platform::GiveBackTextBuffer(std::move(text));
-      if (read.content.same_bytes) platform::GiveBackTextBuffer(std::move(read.content.same_bytes->file));
-    }
-    if (host.StopRequested()) {
-      summary.stopped = i + 1 < files.size();
-      break;
-    }
-  }
-  std::error_code error;
-  summary.folder_exists = folder_made ? *folder_made : fs::is_directory(summary.output_folder, error);
-  summary.elapsed_ms = platform::MillisecondsNow() - start;
-  return summary;
+  if (files.empty()) return BatchSummary{};
+  return BatchRun(files, runner, settings, host).Run();
 }
 
 std::string SummaryText(const BatchSummary& summary, SummaryFor where) {

@@ -2,9 +2,13 @@
 
 // The road of a batch from the file list to the summary: each file is read
 // with its encoding detected, passed through the prepared run, named and
-// written into the output folder, one at a time. The window's buttons and the
-// command line both drive batches through this; neither the window nor the
-// terminal is known here.
+// written into the output folder. Files go through on several workers at
+// once, and the result is the same whatever their number: each file draws
+// from a random source of its own, and whatever crosses from file to file
+// (the keyword sequence and pools, random names and their collisions, the
+// summary) happens in input order. The window's buttons and the command line
+// both drive batches through this; neither the window nor the terminal is
+// known here.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +24,11 @@ namespace paiban::files {
 struct BatchSettings {
   OutputEncoding output_encoding = OutputEncoding::Original;
   bool random_names = false;  // name each result after a sentence of its text
+  int jobs = 1;               // workers; 1 runs every file on one thread
+  // The seed each file's random source is derived from, with the file's path
+  // relative to `root` (the folder of the first file when empty).
+  uint64_t seed = 0;
+  std::filesystem::path root = {};
 };
 
 enum class FailedStep { Read, Write };
@@ -42,24 +51,41 @@ struct BatchSummary {
   std::vector<engine::PatternProblem> problems;  // found while the files ran
 };
 
-// What a batch asks of whoever drives it.
+// A file has gone all the way through; files finish in input order.
+struct FileDone {
+  int total = 0;
+  int done = 0;  // files finished so far, this one included
+  const std::filesystem::path& file;
+  uint64_t bytes_read = 0;
+};
+
+// What a batch asks of whoever drives it. ProcessEvents and FileFinished are
+// called on the thread that called RunBatch, which meanwhile only waits for
+// the workers.
 class BatchHost {
  public:
   virtual ~BatchHost() = default;
-  // Before each file: let the window handle its events.
+  // Called all along, a few dozen times a second at least: let the window
+  // handle its events.
   virtual void ProcessEvents() {}
-  // A file is about to be read; `index` counts from 1.
-  virtual void FileStarting(int /*total*/, int /*index*/, const std::filesystem::path& /*file*/) {}
-  // Read after each file has been written: a stop never leaves half a file.
+  virtual void FileFinished(const FileDone& /*done*/) {}
+  // Asked once after each file has finished, in input order, on whichever
+  // thread finished it. When it answers true no new file starts; the files
+  // in flight finish, so no file is ever half-written.
   virtual bool StopRequested() { return false; }
 };
 
 // The output folder of a batch: "处理结果" in the folder of the first file.
 std::filesystem::path OutputFolderFor(const std::filesystem::path& first_file);
 
-// Runs the files through a prepared runner. Files that cannot be read are not
-// written; failed reads and writes are not counted as processed. Two files of
-// one batch never get the same output name, and no input is ever written over.
+// A file's name in the batch, the same on every machine that sees the same
+// tree: its path relative to `root`, with "/" between folders.
+std::string BatchKey(const std::filesystem::path& file, const std::filesystem::path& root);
+
+// Runs the files through a prepared runner, whose stages the workers share.
+// Files that cannot be read are not written; failed reads and writes are not
+// counted as processed. Two files of one batch never get the same output
+// name, and no input is ever written over.
 BatchSummary RunBatch(const std::vector<std::filesystem::path>& files, engine::Runner& runner,
                       const BatchSettings& settings, BatchHost& host);
 

@@ -165,6 +165,7 @@ ReadResult ReadTextFile(const std::filesystem::path& path, KeepBytes keep) {
       result.error = file.error;
       return result;
     }
+    result.bytes = file.bytes.size();
     result.content = DecodeFileContent(std::move(file.bytes), keep);
     result.status = ReadStatus::Ok;
   } catch (const std::bad_alloc&) {

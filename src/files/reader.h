@@ -32,8 +32,8 @@ struct SameBytes {
 struct DecodedText {
   std::string text;  // internal text
   EncodingCode encoding = EncodingCode::Ansi;
-  bool cut_at_nul = false;   // the content went on after a NUL, which ends the text
-  size_t substitutions = 0;  // sequences a marked file held that its encoding has not, now U+FFFD
+  bool cut_at_nul = false;              // the content went on after a NUL, which ends the text
+  size_t substitutions = 0;             // sequences a marked file held that its encoding has not, now U+FFFD
   std::optional<SameBytes> same_bytes;  // only when asked for, and only for such a text
 };
 
@@ -52,6 +52,7 @@ enum class ReadStatus { Ok, CannotOpen };
 struct ReadResult {
   ReadStatus status = ReadStatus::CannotOpen;
   std::error_code error;  // why the file could not be opened or read
+  size_t bytes = 0;       // the size of the file as read
   // When the file could not be read: the empty text, and `encoding` means nothing.
   DecodedText content;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace paiban::platform {
 
@@ -31,6 +32,11 @@ RandomSource& ProcessRandom();
 
 // Seeds the process-wide source.
 void SeedRandom(uint64_t seed);
+
+// A seed of its own for each of many things (the files of a batch, by their
+// paths): the same run seed and key give the same seed on every machine, and
+// different keys unrelated ones.
+uint64_t SeedFor(uint64_t run_seed, std::string_view key);
 
 // Draws from the process-wide source.
 inline int RandomBetween(int lo, int hi) {

@@ -3,6 +3,7 @@
 #include "files/folder_list.h"
 #include "platform/gb18030.h"
 #include "platform/path_text.h"
+#include "platform/random.h"
 
 namespace paiban::ui {
 namespace {
@@ -47,18 +48,18 @@ std::string_view Trimmed(std::string_view text) {
 // The batch as the window shows it: progress bar and label, stop button.
 class WindowHost final : public files::BatchHost {
  public:
-  WindowHost(Controls& controls, const bool& stop) : controls_(controls), stop_(stop) {}
+  WindowHost(Controls& controls, const std::atomic<bool>& stop) : controls_(controls), stop_(stop) {}
   void ProcessEvents() override { controls_.ProcessEvents(); }
-  void FileStarting(int total, int index, const fs::path& file) override {
-    controls_.SetProgress("进度条", index);
-    controls_.SetText("透明标签", "(" + std::to_string(total) + ":" + std::to_string(index) + ") " +
-                                      files::ProgressName(file));
+  void FileFinished(const files::FileDone& done) override {
+    controls_.SetProgress("进度条", done.done);
+    controls_.SetText("透明标签", "(" + std::to_string(done.total) + ":" + std::to_string(done.done) + ") " +
+                                      files::ProgressName(done.file));
   }
   bool StopRequested() override { return stop_; }
 
  private:
   Controls& controls_;
-  const bool& stop_;
+  const std::atomic<bool>& stop_;
 };
 
 }  // namespace
@@ -222,8 +223,10 @@ void BatchDriver::RunBatch(const std::vector<fs::path>& files) {
   controls_.SetGeometry("透明标签", label);
 
   WindowHost host(controls_, stop_);
-  const files::BatchSummary summary =
-      files::RunBatch(files, runner, window_.CurrentBatchChoices().settings, host);
+  files::BatchSettings settings = window_.CurrentBatchChoices().settings;
+  // Each run a seed of its own, from which every file gets its random source.
+  settings.seed = platform::ProcessRandom().Below(UINT64_MAX);
+  const files::BatchSummary summary = files::RunBatch(files, runner, settings, host);
 
   controls_.SetText("分组框3", group_caption);
   const Answer open =

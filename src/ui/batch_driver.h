@@ -5,6 +5,7 @@
 // a click lists it one way, the right mouse button the other), and the
 // preview of the test text (按钮预览一篇). A button's caption is its state.
 
+#include <atomic>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,7 @@ class BatchDriver final : public BatchButtons {
 
   MainWindow& window_;
   Controls& controls_;
-  bool stop_ = false;
+  std::atomic<bool> stop_ = false;  // read by the batch's workers
   bool running_ = false;
   bool closing_ = false;  // the window is closing: nothing new starts
 };

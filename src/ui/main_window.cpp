@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "engine/text.h"
+#include "platform/cores.h"
 #include "platform/gb18030.h"
 #include "platform/path_text.h"
 #include "ui/enable_rules.h"
@@ -74,6 +75,7 @@ BatchChoices MainWindow::CurrentBatchChoices() const {
   choices.settings.output_encoding = files::OutputEncodingAt(controls_.CurrentIndex("组合框输出编码"))
                                          .value_or(files::OutputEncoding::Original);
   choices.settings.random_names = controls_.Ticked("选择框随机一句改名");
+  choices.settings.jobs = platform::AvailableCores();
   return choices;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "files/reader.h"
 #include "files/writer.h"
 #include "platform/random.h"
@@ -28,13 +30,10 @@ engine::FunctionItem Replacement(std::string_view from, std::string_view to) {
 // Stops after the file with this index (1-based), as a stop click seen then.
 struct Host : BatchHost {
   int stop_after = 0;
-  int current = 0;
+  std::atomic<int> finished = 0;  // counted where the batch asks, on its own thread
   std::vector<std::string> names;
-  void FileStarting(int, int index, const fs::path& file) override {
-    current = index;
-    names.push_back(file.filename().string());
-  }
-  bool StopRequested() override { return stop_after && current >= stop_after; }
+  void FileFinished(const FileDone& done) override { names.push_back(done.file.filename().string()); }
+  bool StopRequested() override { return ++finished == stop_after; }
 };
 
 BatchSummary RunFiles(const std::vector<fs::path>& files, BatchHost& host, BatchSettings settings = {},

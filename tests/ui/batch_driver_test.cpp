@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 #include "support/scripted_controls.h"
 #include "support/test_support.h"
@@ -95,8 +97,17 @@ TEST_F(BatchDriverTest, AFolderBatchRunsFromButtonToSummary) {
   EXPECT_EQ(U(w().Tag("按钮批量处理文件夹")), folder.string());
 }
 
-TEST_F(BatchDriverTest, AStopClickDuringTheThirdOfTenFilesEndsTheRunAfterIt) {
-  const fs::path folder = TenFiles();
+TEST_F(BatchDriverTest, AStopClickEndsTheRunAfterTheFilesInFlight) {
+  // Enough files that the run is still going when the click is handled; the
+  // workers finish what they hold, and every result they wrote is whole.
+  const fs::path folder = inputs_.path() / "in";
+  fs::create_directories(folder);
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d.txt", i);
+    UiSession::WriteBytes(folder / name, "a");
+  }
   ReplaceAWithB();
   std::string label;
   WhenDuringRun([&] { return w().Progress("进度条") == 3; },
@@ -108,11 +119,20 @@ TEST_F(BatchDriverTest, AStopClickDuringTheThirdOfTenFilesEndsTheRunAfterIt) {
   w().AnswerFolder(folder.string());
   w().AnswerMessages({Answer::No});
   w().Click("按钮批量处理文件夹");
-  EXPECT_EQ(label, "(10:3) f2");
+  EXPECT_EQ(label, "(3000:3) f0002");
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(U(messages()[0].text).rfind("处理完成，已处理文件数 3，", 0), 0u);
-  EXPECT_TRUE(fs::exists(folder / "处理结果" / "f2.txt"));
-  EXPECT_FALSE(fs::exists(folder / "处理结果" / "f3.txt"));
+  const std::string text = U(messages()[0].text);
+  const std::string count_at = "处理完成，已处理文件数 ";
+  ASSERT_EQ(text.rfind(count_at, 0), 0u) << text;
+  const int processed = std::stoi(text.substr(count_at.size()));
+  EXPECT_GE(processed, 3);
+  EXPECT_LT(processed, kFiles);
+  int results = 0;
+  for (const fs::directory_entry& result : fs::directory_iterator(folder / "处理结果")) {
+    ++results;
+    EXPECT_EQ(testing::FileContent(result.path()), "b") << result.path();
+  }
+  EXPECT_EQ(results, processed);
   EXPECT_TRUE(w().desktop().folders.empty());
   EXPECT_EQ(U(w().Text("按钮批量处理文件夹")), "    批量处理(文件夹)..");
 }

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "app/cli/progress.h"
 #include "engine/runner.h"
 #include "files/batch.h"
 #include "files/folder_list.h"
 #include "files/reader.h"
+#include "files/shard.h"
 #include "files/writer.h"
 #include "platform/gb18030.h"
 #include "platform/random.h"
@@ -72,6 +74,10 @@ class Session {
     if (options.filter) choices.filter = *options.filter;
     if (options.encoding) choices.settings.output_encoding = *options.encoding;
     choices.settings.random_names = choices.settings.random_names || options.random_names;
+    if (options.jobs) choices.settings.jobs = *options.jobs;
+    // The files' random sources come from the seed; without one, from a draw
+    // of the clock-seeded source.
+    choices.settings.seed = options.seed ? *options.seed : platform::ProcessRandom().Below(UINT64_MAX);
     return choices;
   }
 
@@ -97,6 +103,30 @@ bool ReadAll(int fd, std::string& bytes) {
     if (n == 0) return true;
     bytes.append(buffer, static_cast<size_t>(n));
   }
+}
+
+// What of a run goes on from one file to the next, in both languages, for
+// the note of a sharded run.
+struct Crossing {
+  const char* chinese;
+  const char* english;
+};
+
+std::optional<Crossing> StateAcrossFiles(const engine::Runner& runner, const files::BatchSettings& settings,
+                                         const std::vector<fs::path>& list) {
+  for (const engine::Stage& stage : runner.stages()) {
+    if (stage.enabled() && stage.CarriesState()) {
+      return Crossing{"关键词的顺序调用或不重复随机", "the keyword sequence or no-repeat pool"};
+    }
+  }
+  if (settings.random_names) return Crossing{"随机改名的重名编号", "the numbering of equal random names"};
+  std::unordered_set<std::string> names;
+  for (const fs::path& file : list) {
+    if (!names.insert(file.filename().native()).second) {
+      return Crossing{"同名结果的编号", "the numbering of results of equal names"};
+    }
+  }
+  return std::nullopt;
 }
 
 // Seeds the random source and loads the configuration; false (said on
@@ -144,7 +174,7 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
 int Run(const Options& options, std::FILE* err) {
   Session session;
   if (!Start(options, session, err)) return kExitUsage;
-  const ui::BatchChoices choices = session.Choices(options);
+  ui::BatchChoices choices = session.Choices(options);
 
   std::vector<fs::path> list;
   std::error_code ec;
@@ -155,6 +185,7 @@ int Run(const Options& options, std::FILE* err) {
                    ForTerminal(files::EmptyFolderText(choices.filter, options.paths[0])).c_str());
       return kExitFailed;
     }
+    choices.settings.root = options.paths[0];
   } else {
     list = options.paths;
   }
@@ -162,6 +193,24 @@ int Run(const Options& options, std::FILE* err) {
   engine::Runner runner;
   runner.Prepare(session.RunItems());
   Report(err, runner.TakeNewProblems());
+  if (options.shard) {
+    if (const std::optional<Crossing> crossing = StateAcrossFiles(runner, choices.settings, list)) {
+      std::fprintf(err,
+                   "paiban-cli: 注意：%s在文件之间延续，每一份各自从头开始，各份的结果合起来与一次运行不同 / "
+                   "note: %s carries on from file to file; each share starts it afresh, so the shares "
+                   "together differ from one run\n",
+                   crossing->chinese, crossing->english);
+    }
+    const fs::path root = choices.settings.root.empty() ? list.front().parent_path() : choices.settings.root;
+    list = files::FilesOfShard(list, root, *options.shard);
+    choices.settings.root = root;
+    if (list.empty()) {
+      std::fprintf(err, "paiban-cli: 这一份没有文件 / this share holds no file (%d/%d)\n",
+                   options.shard->index, options.shard->count);
+      runner.End();
+      return kExitOk;
+    }
+  }
   CatchStopRequests();
   TerminalProgress progress(
       err, isatty(fileno(err)) ? TerminalProgress::Style::LiveBar : TerminalProgress::Style::PlainLines);

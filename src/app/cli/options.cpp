@@ -81,11 +81,12 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
       options.random_names = true;
       continue;
     }
-    if (arg != "--config" && arg != "--encoding" && arg != "--seed" && arg != "--filter") {
+    if (arg != "--config" && arg != "--encoding" && arg != "--seed" && arg != "--filter" && arg != "--jobs" &&
+        arg != "--shard") {
       return UsageError{"未知选项 / unknown option: " + arg};
     }
-    if (arg == "--filter" && options.command != Command::Run) {
-      return UsageError{"--filter 只用于 run / --filter belongs to run"};
+    if ((arg == "--filter" || arg == "--jobs" || arg == "--shard") && options.command != Command::Run) {
+      return UsageError{arg + " 只用于 run / " + arg + " belongs to run"};
     }
     const std::optional<std::string> v = value();
     if (!v) return UsageError{arg + " 缺少值 / needs a value"};
@@ -99,6 +100,17 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
         return UsageError{"无效的编码 / invalid encoding: " + *v +
                           " (0-4, 原编码保存, ANSI, UTF-8, Unicode, UnicodeBE)"};
       }
+    } else if (arg == "--jobs") {
+      int jobs = 0;
+      const auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), jobs);
+      if (error != std::errc() || end != v->data() + v->size() || jobs < 1) {
+        return UsageError{"无效的线程数 / invalid --jobs: " + *v + " (a whole number from 1)"};
+      }
+      options.jobs = jobs;
+    } else if (arg == "--shard") {
+      options.shard = files::ParseShard(*v);
+      if (!options.shard)
+        return UsageError{"无效的分片 / invalid --shard: " + *v + " (K/N with 1 <= K <= N)"};
     } else {
       uint64_t seed = 0;
       const auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), seed);
@@ -120,11 +132,12 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
 std::string HelpText() {
   return R"(用法：
   paiban-cli apply [--config 文件] [--encoding 编码] [--seed 数字]
-  paiban-cli run [--config 文件] [--filter 过滤] [--encoding 编码] [--random-names] [--seed 数字] 路径...
+  paiban-cli run [--config 文件] [--filter 过滤] [--encoding 编码] [--random-names] [--seed 数字]
+                 [--jobs N] [--shard K/N] 路径...
 
   apply    从标准输入读取一个文件的内容，按配置处理，结果写到标准输出。
   run      批量处理：一个文件夹（按过滤选取其中的文件），或若干文件；
-           结果写入第一个文件旁边的“处理结果”文件夹。按 Ctrl+C 在当前文件完成后停止。
+           结果写入第一个文件旁边的“处理结果”文件夹。按 Ctrl+C 在正在处理的文件完成后停止。
 
 选项：
   --config 文件     配置文件（主程序的配置或导出的配置）；默认为主程序自己的配置文件
@@ -132,19 +145,26 @@ std::string HelpText() {
   --encoding 编码   输出编码：0 到 4，或 原编码保存、ANSI、UTF-8、Unicode、UnicodeBE
   --random-names    以处理后文本中随机的一句话为结果文件命名
   --seed 数字       随机数种子：同样的输入、配置和种子得到同样的结果
+  --jobs N          同时处理的线程数；默认为本进程可用的全部核心；--jobs 1 逐个处理。
+                    结果与线程数无关
+  --shard K/N       只处理 N 份中的第 K 份文件（按相对路径的固定规则划分，各机器一致），
+                    用于多台机器分担一个批次；各份的结果合起来与一次运行相同，
+                    除非流程带有跨文件的状态（顺序调用或不重复随机的关键词、随机改名），
+                    此时会在标准错误上说明
   --help, --version
 
 退出状态：0 全部成功；1 有文件失败或没有匹配的文件；2 用法或配置错误。
 
 Usage:
   paiban-cli apply [--config FILE] [--encoding E] [--seed N]
-  paiban-cli run [--config FILE] [--filter F] [--encoding E] [--random-names] [--seed N] PATH...
+  paiban-cli run [--config FILE] [--filter F] [--encoding E] [--random-names] [--seed N]
+                 [--jobs N] [--shard K/N] PATH...
 
   apply    Reads one file's content from standard input, processes it as the
            configuration says, and writes the result to standard output.
   run      A batch: one folder (its files that match the filter) or several
            files; results go into the folder "处理结果" beside the first file.
-           Ctrl+C stops after the current file.
+           Ctrl+C stops after the files in progress.
 
 Options:
   --config FILE     the configuration (the window's settings or an exported file);
@@ -155,6 +175,14 @@ Options:
   --random-names    name each result after a random sentence of its text
   --seed N          seed of the random source: the same input, configuration and
                     seed give the same result
+  --jobs N          worker threads; default: every core the process may use;
+                    --jobs 1 takes the files one by one. Results do not depend on N
+  --shard K/N       only the K-th of N shares of the files (a stable rule on their
+                    relative paths, the same on every machine), to spread one batch
+                    over several machines; the shares' results together equal one
+                    run, unless the pipeline carries state from file to file
+                    (keywords in sequence or without repetition, random names),
+                    which is then said on standard error
   --help, --version
 
 Exit status: 0 all done; 1 a file failed or none matched; 2 usage or configuration error.

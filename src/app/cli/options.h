@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/encoding.h"
+#include "files/shard.h"
 
 namespace paiban::cli {
 
@@ -23,6 +24,8 @@ struct Options {
   std::optional<files::OutputEncoding> encoding;
   bool random_names = false;
   std::optional<uint64_t> seed;
+  std::optional<int> jobs;            // workers of a run; default every core
+  std::optional<files::Shard> shard;  // only this share of the run's files
   std::vector<std::filesystem::path> paths;
 };
 

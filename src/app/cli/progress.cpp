@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "platform/gb18030.h"
@@ -11,9 +12,13 @@
 namespace paiban::cli {
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
+// Set by the signal handler, read by the batch's workers.
+std::atomic<bool> g_stop = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only set a lock-free flag");
 
-void OnInterrupt(int) { g_stop = 1; }
+void OnInterrupt(int) {
+  g_stop = true;
+}
 
 int TerminalWidth(std::FILE* out) {
   winsize size{};
@@ -47,12 +52,14 @@ void CatchStopRequests() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-bool StopWasRequested() { return g_stop != 0; }
+bool StopWasRequested() {
+  return g_stop;
+}
 
-void TerminalProgress::FileStarting(int total, int index, const std::filesystem::path& file) {
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(file, error);
-  if (!error) bytes_started_ += size;
+void TerminalProgress::FileFinished(const files::FileDone& done) {
+  const int total = done.total, index = done.done;
+  const std::filesystem::path& file = done.file;
+  bytes_done_ += done.bytes_read;
   if (style_ == Style::PlainLines) {
     std::fprintf(out_, "(%d:%d) %s\n", total, index,
                  platform::Gb18030ToUtf8(files::ProgressName(file)).c_str());
@@ -68,7 +75,7 @@ void TerminalProgress::FileStarting(int total, int index, const std::filesystem:
 
 void TerminalProgress::DrawBar(int total, int index, const std::filesystem::path& file) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  const double rate = seconds > 0 ? bytes_started_ / 1048576.0 / seconds : 0;
+  const double rate = seconds > 0 ? bytes_done_ / 1048576.0 / seconds : 0;
   constexpr int kBar = 24;
   const int filled = total > 0 ? kBar * index / total : kBar;
   char head[128];

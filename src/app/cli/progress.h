@@ -1,8 +1,9 @@
 #pragma once
 
 // A batch as the terminal shows it, on standard error: a live bar with the
-// count, the rate and the current file when that is a terminal, one plain
-// line per file otherwise. Ctrl+C asks the batch to stop after its file.
+// count, the rate and the last file finished when that is a terminal, one
+// plain line per file otherwise. Ctrl+C asks the batch to stop after the
+// files in progress.
 
 #include <chrono>
 #include <cstdint>
@@ -24,7 +25,7 @@ class TerminalProgress final : public files::BatchHost {
   enum class Style { LiveBar, PlainLines };
   TerminalProgress(std::FILE* out, Style style) : out_(out), style_(style) {}
 
-  void FileStarting(int total, int index, const std::filesystem::path& file) override;
+  void FileFinished(const files::FileDone& done) override;
   bool StopRequested() override { return StopWasRequested(); }
   // Ends the live line, so that what follows starts on a line of its own.
   void Finish();
@@ -34,7 +35,7 @@ class TerminalProgress final : public files::BatchHost {
 
   std::FILE* out_;
   Style style_;
-  uint64_t bytes_started_ = 0;
+  uint64_t bytes_done_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_draw_{};
   bool drew_ = false;

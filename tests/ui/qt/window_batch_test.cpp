@@ -30,21 +30,23 @@ class WindowBatchTest : public ::testing::Test {
   QtControls& w() { return session_.w(); }
   ScriptedDesktop& desktop() { return session_.desktop(); }
 
-  // Files "f01.txt".. each holding "a", in a folder of their own.
+  // Files "f01.txt".. each holding "a", in a folder of their own; "f0001.txt"..
+  // past 99.
   fs::path Files(int count, const char* name = "输入") {
     const fs::path folder = session_.dir() / name;
     fs::create_directories(folder);
     for (int i = 1; i <= count; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "f%02d.txt", i);
-      std::ofstream(folder / name, std::ios::binary) << "a";
+      std::ofstream(folder / Name(count, i), std::ios::binary) << "a";
     }
     return folder;
   }
-  fs::path Output(const fs::path& folder, int i) {
+  static std::string Name(int count, int i) {
     char name[16];
-    std::snprintf(name, sizeof name, "f%02d.txt", i);
-    return folder / "处理结果" / name;
+    std::snprintf(name, sizeof name, count > 99 ? "f%04d.txt" : "f%02d.txt", i);
+    return name;
+  }
+  fs::path Output(const fs::path& folder, int i, int count = 12) {
+    return folder / "处理结果" / Name(count, i);
   }
 
   // The replacement page turns "a" into "b"; one item in the pipeline.
@@ -87,9 +89,13 @@ class WindowBatchTest : public ::testing::Test {
   QtSession session_;
 };
 
-TEST_F(WindowBatchTest, AStopClickEndsTheRunAfterTheFileInHand) {
+// Enough files that the run is still going when the click is handled; the
+// workers finish the files they hold, and nothing after them starts.
+constexpr int kManyFiles = 3000;
+
+TEST_F(WindowBatchTest, AStopClickEndsTheRunAfterTheFilesInFlight) {
   AddAToB();
-  const fs::path folder = Files(12);
+  const fs::path folder = Files(kManyFiles);
   std::string caption_after_stop;
   int progress_at_stop = 0;
   WhenDuringRun([&] { return w().Progress("进度条") >= 3; },
@@ -108,11 +114,11 @@ TEST_F(WindowBatchTest, AStopClickEndsTheRunAfterTheFileInHand) {
   EXPECT_EQ(caption_after_stop, "    停止中..");
   const int processed = Processed();
   EXPECT_GE(processed, progress_at_stop);
-  EXPECT_LE(processed, progress_at_stop + 1) << "the run ends after the file in hand";
-  EXPECT_LT(processed, 12);
-  for (int i = 1; i <= 12; ++i) {
+  EXPECT_LT(processed, kManyFiles) << "the run ends after the files in flight";
+  for (int i = 1; i <= kManyFiles; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(FileContent(Output(folder, i)), i <= processed ? "b" : "<none>") << "whole files or none";
+    ASSERT_EQ(FileContent(Output(folder, i, kManyFiles)), i <= processed ? "b" : "<none>")
+        << "whole files or none";
   }
   EXPECT_TRUE(desktop().file_dialogs.empty()) << "the disabled button opened no dialog";
   EXPECT_EQ(U(w().Text("按钮批量处理文件夹")), "    批量处理(文件夹)..");
@@ -121,14 +127,14 @@ TEST_F(WindowBatchTest, AStopClickEndsTheRunAfterTheFileInHand) {
 
   // The same button starts the next run.
   FolderBatch(folder);
-  EXPECT_EQ(FileContent(Output(folder, 12)), "b");
+  EXPECT_EQ(FileContent(Output(folder, kManyFiles, kManyFiles)), "b");
   EXPECT_TRUE(desktop().problems.empty());
 }
 
 TEST_F(WindowBatchTest, ClosingTheWindowDuringARunStopsItAndSavesTheSettings) {
   AddAToB();
   session_.Type("编辑框过滤", QStringLiteral("f*.txt"));
-  const fs::path folder = Files(12);
+  const fs::path folder = Files(kManyFiles);
   int progress_at_close = 0;
   WhenDuringRun([&] { return w().Progress("进度条") >= 3; },
                 [&] {
@@ -140,16 +146,15 @@ TEST_F(WindowBatchTest, ClosingTheWindowDuringARunStopsItAndSavesTheSettings) {
   EXPECT_FALSE(session_.app().window()->isVisible());
   EXPECT_TRUE(desktop().messages.empty()) << "a closed window shows no summary";
   int written = 0;
-  for (int i = 1; i <= 12; ++i) {
-    const std::string content = FileContent(Output(folder, i));
+  for (int i = 1; i <= kManyFiles; ++i) {
+    const std::string content = FileContent(Output(folder, i, kManyFiles));
     if (content != "<none>") {
       EXPECT_EQ(content, "b");
       ++written;
     }
   }
   EXPECT_GE(written, progress_at_close);
-  EXPECT_LE(written, progress_at_close + 1);
-  EXPECT_LT(written, 12);
+  EXPECT_LT(written, kManyFiles);
 
   session_.Start();
   EXPECT_EQ(w().EntryCount("列表框"), 1);
