@@ -1,6 +1,7 @@
 #include "files/batch.h"
 
 #include <oneapi/tbb/enumerable_thread_specific.h>
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
@@ -177,6 +178,10 @@ class BatchRun {
     // The workers run on a thread of their own, so that this one can keep
     // the window's events going and show the files as they finish.
     std::thread workers([&] {
+      // More workers than cores is the caller's choice (files on a slow
+      // disk, say); oneTBB would otherwise cap them at the cores.
+      const tbb::global_control workers_allowed(tbb::global_control::max_allowed_parallelism,
+                                                static_cast<size_t>(jobs));
       tbb::task_arena arena(jobs);
       // No more files in flight than workers: memory stays a few files'
       // worth whatever the batch, and one worker takes the files strictly

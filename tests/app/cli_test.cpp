@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <map>
 
 #include "support/test_support.h"
 
@@ -95,13 +97,17 @@ TEST_F(CliTest, ApplyTurnsStandardInputIntoTheResultBytesOnly) {
   const std::string utf8 = "我爱苹果 Apple\r\n";
   Outcome o = RunCli(dir_, {"apply", "--config", config_.string()}, utf8);
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "\xEF\xBB\xBF" "我爱梨 pear\r\n");  // UTF-8 in, UTF-8 with its mark out
+  EXPECT_EQ(o.out,
+            "\xEF\xBB\xBF"
+            "我爱梨 pear\r\n");  // UTF-8 in, UTF-8 with its mark out
   EXPECT_EQ(o.err, "");
 
   o = RunCli(dir_, {"apply", "--config", config_.string(), "--encoding", "ANSI"}, utf8);
   EXPECT_EQ(o.out, G("我爱梨 pear\r\n"));
   o = RunCli(dir_, {"apply", "--config", config_.string(), "--encoding", "3"}, "a");
-  EXPECT_EQ(o.out, std::string("\xFF\xFE" "a\0", 4));
+  EXPECT_EQ(o.out, std::string("\xFF\xFE"
+                               "a\0",
+                               4));
   o = RunCli(dir_, {"apply", "--config", config_.string()}, "");
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "");
@@ -143,15 +149,18 @@ TEST_F(CliTest, RunProcessesAFolderByTheConfigurationsFilter) {
   // The command line's filter wins; the empty filter takes every file.
   o = RunCli(dir_, {"run", "--config", config_.string(), "--filter", "", "--encoding", "UTF-8", in.string()});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(FileContent(in / "处理结果" / "b.htm"), "\xEF\xBB\xBF" "pear");
-  EXPECT_EQ(FileContent(in / "处理结果" / "a.txt"), "\xEF\xBB\xBF" "梨");
+  EXPECT_EQ(FileContent(in / "处理结果" / "b.htm"),
+            "\xEF\xBB\xBF"
+            "pear");
+  EXPECT_EQ(FileContent(in / "处理结果" / "a.txt"),
+            "\xEF\xBB\xBF"
+            "梨");
 }
 
 TEST_F(CliTest, RunNamesEachFailureAndStillDoesTheRest) {
   PutFile(dir_.path() / "good.txt", "apple");
-  const Outcome o =
-      RunCli(dir_, {"run", "--config", config_.string(), (dir_.path() / "good.txt").string(),
-                    (dir_.path() / "gone.txt").string()});
+  const Outcome o = RunCli(dir_, {"run", "--config", config_.string(), (dir_.path() / "good.txt").string(),
+                                  (dir_.path() / "gone.txt").string()});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(FileContent(dir_.path() / "处理结果" / "good.txt"), "pear");
   EXPECT_NE(o.err.find("gone.txt"), std::string::npos) << o.err;
@@ -198,7 +207,8 @@ TEST_F(CliTest, CtrlCFinishesTheCurrentFileAndEndsWithTheSummary) {
   if (pid == 0) {
     dup2(err_pipe[1], 2);
     close(err_pipe[0]);
-    execl(PAIBAN_CLI, PAIBAN_CLI, "run", "--config", config_.c_str(), in.c_str(), static_cast<char*>(nullptr));
+    execl(PAIBAN_CLI, PAIBAN_CLI, "run", "--config", config_.c_str(), in.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(err_pipe[1]);
@@ -237,6 +247,149 @@ TEST_F(CliTest, HelpIsInChineseAndEnglish) {
   EXPECT_NE(o.out.find("用法"), std::string::npos);
   EXPECT_NE(o.out.find("Usage"), std::string::npos);
   EXPECT_EQ(RunCli(dir_, {"--version"}).out, "paiban-cli 1.21\n");
+}
+
+// A keyword step that carries its sequence from file to file; its keywords
+// are in a side file (KeywordConfig).
+constexpr std::string_view kSequenceConfig = R"([功能组]
+功能数=1
+启用=真
+1_启用=真
+1_功能名称=关键词插入
+1_调用方式=2
+1_插入次数1=1
+1_插入次数2=2
+1_每次不同=真
+1_插入类型=0
+1_每隔字数=0
+1_再组合词=
+1_自动避开单词=假
+1_自动避开标签=假)";
+
+fs::path KeywordConfig(const fs::path& path, std::string_view more_utf8 = "") {
+  fs::create_directories(path.parent_path() / "inibin");
+  PutFile(path.parent_path() / "inibin" / "功能组-1_关键词数据.ibn", G("甲\r\n乙\r\n丙"));
+  return WriteConfig(path, std::string(kSequenceConfig) + std::string(more_utf8));
+}
+
+// The files of a folder, by name, with their bytes.
+std::map<std::string, std::string> Results(const fs::path& folder) {
+  std::map<std::string, std::string> results;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    results[entry.path().filename().string()] = FileContent(entry.path());
+  }
+  return results;
+}
+
+// The same files in a new folder.
+fs::path Inputs(const fs::path& folder, int count) {
+  fs::create_directories(folder);
+  for (int i = 0; i < count; ++i) {
+    std::string text;
+    for (int line = 0; line <= i % 9; ++line) text += "apple 苹果 " + std::to_string(i * 10 + line) + "\r\n";
+    PutFile(folder / ("f" + std::to_string(100 + i) + ".txt"), text);
+  }
+  return folder;
+}
+
+// Standard error without what differs from run to run: the elapsed time.
+std::string WithoutTime(std::string err) {
+  const std::string took = "，耗费 ";
+  for (size_t at = err.find(took); at != std::string::npos; at = err.find(took, at + 1)) {
+    const size_t end = err.find_first_of("\r\n", at);
+    err.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return err;
+}
+
+TEST_F(CliTest, WorkersAndSharesMustBeWellFormed) {
+  const fs::path in = Inputs(dir_.path() / "in", 3);
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--jobs", "0"},
+                                                                                   {"--jobs", "-1"},
+                                                                                   {"--jobs", "abc"},
+                                                                                   {"--jobs", "2x"},
+                                                                                   {"--shard", "0/3"},
+                                                                                   {"--shard", "4/3"},
+                                                                                   {"--shard", "x"},
+                                                                                   {"--shard", "1/0"},
+                                                                                   {"--shard", "1/"}}) {
+    SCOPED_TRACE(bad[0] + " " + bad[1]);
+    std::vector<std::string> args = {"run", "--config", config_.string()};
+    args.insert(args.end(), bad.begin(), bad.end());
+    args.push_back(in.string());
+    const Outcome o = RunCli(dir_, args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(bad[0]), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(in / "处理结果"));
+  }
+}
+
+TEST_F(CliTest, ARunIsTheSameOnOneWorkerAndOnMany) {
+  // Random steps, a sequence across files, random names: files, names,
+  // summary and status do not depend on the number of workers.
+  const fs::path config = KeywordConfig(dir_.path() / "mixed.ini", R"(
+[主界面]
+选择框随机一句改名=真)");
+  std::map<std::string, std::string> first;
+  Outcome first_outcome;
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    const fs::path in = Inputs(dir_.path() / (std::string("in") + jobs), 30);
+    const Outcome o =
+        RunCli(dir_, {"run", "--config", config.string(), "--seed", "3", "--jobs", jobs, in.string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::map<std::string, std::string> results = Results(in / "处理结果");
+    EXPECT_EQ(results.size(), 30u);
+    if (first.empty()) {
+      first = results;
+      first_outcome = o;
+    } else {
+      EXPECT_EQ(results, first);
+      // The summary names the folder of its own run.
+      auto before_folder = [](const std::string& err) {
+        const std::string text = WithoutTime(err);
+        return text.substr(0, text.find("处理结果被存放在"));
+      };
+      EXPECT_EQ(before_folder(o.err), before_folder(first_outcome.err));
+    }
+  }
+}
+
+TEST_F(CliTest, SharesTogetherGiveOneRun) {
+  const fs::path whole = Inputs(dir_.path() / "whole", 40);
+  ASSERT_EQ(RunCli(dir_, {"run", "--config", config_.string(), whole.string()}).status, 0);
+  const fs::path shared = Inputs(dir_.path() / "shared", 40);
+  size_t total = 0;
+  for (const char* shard : {"1/3", "2/3", "3/3"}) {
+    const size_t before = fs::exists(shared / "处理结果") ? Results(shared / "处理结果").size() : 0;
+    const Outcome o = RunCli(dir_, {"run", "--config", config_.string(), "--shard", shard, shared.string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err.find("注意"), std::string::npos) << o.err;
+    const size_t share = Results(shared / "处理结果").size() - before;
+    EXPECT_GT(share, 0u) << shard;
+    total += share;
+  }
+  EXPECT_EQ(total, 40u);  // the shares are disjoint and cover the batch
+  EXPECT_EQ(Results(shared / "处理结果"), Results(whole / "处理结果"));
+
+  // State that crosses files is said, and the share still runs.
+  const fs::path sequence = KeywordConfig(dir_.path() / "sequence.ini");
+  const Outcome o = RunCli(dir_, {"run", "--config", sequence.string(), "--shard", "1/2", shared.string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("the keyword sequence or no-repeat pool"), std::string::npos) << o.err;
+}
+
+TEST_F(CliTest, TheRecipeForSeveralMachinesRunsWithGnuParallel) {
+  // The README's recipe with the local machine (":") as every host.
+  if (system("command -v parallel >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
+  const fs::path whole = Inputs(dir_.path() / "whole", 40);
+  ASSERT_EQ(RunCli(dir_, {"run", "--config", config_.string(), whole.string()}).status, 0);
+  const fs::path shared = Inputs(dir_.path() / "shared", 40);
+  const std::string command = "parallel --will-cite --sshlogin 3/: " + std::string(PAIBAN_CLI) +
+                              " run --config '" + config_.string() + "' --shard {}/3 '" + shared.string() +
+                              "' ::: 1 2 3 2>/dev/null";
+  ASSERT_EQ(system(command.c_str()), 0) << command;
+  EXPECT_EQ(Results(shared / "处理结果"), Results(whole / "处理结果"));
 }
 
 }  // namespace

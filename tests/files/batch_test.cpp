@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 
 #include "files/reader.h"
 #include "files/writer.h"
@@ -252,6 +254,152 @@ TEST(BatchTest, ASecondRunReplacesTheFirstRunsResults) {
 TEST(BatchTest, ProgressNameHasNoFolderAndNoLastExtension) {
   EXPECT_EQ(U(ProgressName("/data/新闻.tar.gz")), "新闻.tar");
   EXPECT_EQ(U(ProgressName("/data/README")), "README");
+}
+
+// --- Several workers ---
+
+// The files of a folder tree, by relative path, with their bytes.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+  std::map<std::string, std::string> tree;
+  if (!fs::exists(folder)) return tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      tree[entry.path().lexically_relative(folder).string()] = FileContent(entry.path());
+  }
+  return tree;
+}
+
+std::vector<fs::path> CopyOf(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+    fs::copy_file(entry.path(), to / entry.path().filename());
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(to)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+engine::FunctionItem Keywords(engine::CallOrder order) {
+  engine::FunctionItem item;
+  item.enabled = item.keywords.in_use = item.keywords.different_each = true;
+  item.keywords.keyword_data = G("甲\r\n乙\r\n丙\r\n丁\r\n戊");
+  item.keywords.call_order = order;
+  item.keywords.count_low = 1;
+  item.keywords.count_high = 4;
+  return item;
+}
+
+TEST(BatchTest, ResultsAreTheSameForEveryNumberOfWorkers) {
+  // Steps that draw at random on each file, steps that carry a sequence and
+  // a pool from file to file, random names that collide, a file that cannot
+  // be read: the same seed gives the same files, names and summary.
+  ScratchDir dir;
+  const fs::path source = dir.path() / "source";
+  fs::create_directories(source);
+  for (int i = 0; i < 40; ++i) {
+    std::string text =
+        i % 5 == 0 ? "<p>同一句话。</p>\r\n" : "<p>第" + std::to_string(i) + "篇的第一句话。</p>\r\n";
+    for (int line = 0; line < 5 + i % 7; ++line) text += "行" + std::to_string(line) + "，a b c。\r\n";
+    PutFile(source / ("f" + std::to_string(100 + i) + ".htm"), G(text));
+  }
+  engine::FunctionItem shuffle;
+  shuffle.enabled = shuffle.dedup.in_use = shuffle.dedup.shuffle = true;
+  shuffle.dedup.separator = "\r\n";
+  const std::vector<engine::FunctionItem> items = {
+      shuffle, Keywords(engine::CallOrder::NoRepeat), Replacement("a", "b"),
+      Keywords(engine::CallOrder::Sequence), Keywords(engine::CallOrder::Natural)};
+
+  std::map<std::string, std::string> first_tree;
+  std::string first_summary;
+  for (int jobs : {1, 2, 3, 8}) {
+    SCOPED_TRACE(jobs);
+    std::vector<fs::path> files = CopyOf(source, dir.path() / std::to_string(jobs));
+    files.insert(files.begin() + 7, dir.path() / std::to_string(jobs) / "gone.htm");
+    Host host;
+    BatchSummary s = RunFiles(files, host, {.random_names = true, .jobs = jobs, .seed = 42}, items);
+    EXPECT_EQ(s.processed, 40);
+    s.elapsed_ms = 0;
+    s.output_folder.clear();
+    const std::string summary = U(SummaryText(s, SummaryFor::CommandLine));
+    const std::map<std::string, std::string> tree = Tree(dir.path() / std::to_string(jobs) / "处理结果");
+    EXPECT_EQ(tree.size(), 40u);
+    if (jobs == 1) {
+      first_tree = tree;
+      first_summary = summary;
+    } else {
+      EXPECT_EQ(tree, first_tree);
+      EXPECT_EQ(summary, first_summary);
+    }
+    EXPECT_EQ(host.names.size(), 41u);  // every file is shown as it finishes, in input order
+    EXPECT_EQ(host.names[7], "gone.htm");
+  }
+}
+
+TEST(BatchTest, EqualRandomNamesAreNumberedInInputOrderOnAnyNumberOfWorkers) {
+  ScratchDir dir;
+  std::vector<fs::path> files;
+  for (int i = 1; i <= 12; ++i) {
+    files.push_back(dir.path() / ("f" + std::to_string(100 + i) + ".htm"));
+    // The comment is a tag, so the one sentence is the same in every file.
+    PutFile(files.back(), G("<p>这是完全相同的一句话啊。</p><!--" + std::to_string(i) + "-->"));
+  }
+  for (int jobs : {1, 4}) {
+    SCOPED_TRACE(jobs);
+    fs::remove_all(dir.path() / "处理结果");
+    Host host;
+    EXPECT_EQ(RunFiles(files, host, {.random_names = true, .jobs = jobs}, {}).processed, 12);
+    const fs::path out = dir.path() / "处理结果";
+    EXPECT_NE(FileContent(out / "这是完全相同的一句话啊.htm").find("<!--1-->"), std::string::npos);
+    for (int i = 2; i <= 12; ++i) {
+      const std::string name = "这是完全相同的一句话啊 (" + std::to_string(i) + ").htm";
+      EXPECT_NE(FileContent(out / name).find("<!--" + std::to_string(i) + "-->"), std::string::npos) << i;
+    }
+  }
+}
+
+TEST(BatchTest, AFileGetsTheSameResultWhateverItsPlaceInTheBatch) {
+  // Without state that crosses files, a file's draws depend on its seed and
+  // its name in the batch only.
+  ScratchDir dir;
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) PutFile(dir.path() / name, lines);
+  engine::FunctionItem shuffle;
+  shuffle.enabled = shuffle.dedup.in_use = shuffle.dedup.shuffle = true;
+  shuffle.dedup.separator = "\r\n";
+  const std::vector<fs::path> forward = {dir.path() / "a.txt", dir.path() / "b.txt", dir.path() / "c.txt"};
+  Host host;
+  RunFiles(forward, host, {.jobs = 2, .seed = 9}, {shuffle});
+  const std::map<std::string, std::string> first = Tree(dir.path() / "处理结果");
+  EXPECT_NE(first.at("a.txt"), first.at("b.txt"));  // each file its own source
+  RunFiles({forward.rbegin(), forward.rend()}, host, {.jobs = 1, .seed = 9}, {shuffle});
+  EXPECT_EQ(Tree(dir.path() / "处理结果"), first);
+  RunFiles(forward, host, {.jobs = 2, .seed = 10}, {shuffle});
+  EXPECT_NE(Tree(dir.path() / "处理结果"), first);
+}
+
+TEST(BatchTest, AStopLetsTheFilesInFlightFinishAndStartsNoOther) {
+  ScratchDir dir;
+  std::vector<fs::path> files;
+  for (int i = 0; i < 100; ++i) {
+    files.push_back(dir.path() / ("f" + std::to_string(1000 + i) + ".txt"));
+    PutFile(files.back(), "a");
+  }
+  for (int jobs : {1, 4}) {
+    SCOPED_TRACE(jobs);
+    fs::remove_all(dir.path() / "处理结果");
+    Host host;
+    host.stop_after = 5;
+    const BatchSummary s = RunFiles(files, host, {.jobs = jobs});
+    EXPECT_TRUE(s.stopped);
+    EXPECT_GE(s.processed, 5);
+    EXPECT_LE(s.processed, 5 + jobs - 1);  // those that held a worker when the stop came
+    // The results are the first files of the list, each whole.
+    const std::map<std::string, std::string> tree = Tree(dir.path() / "处理结果");
+    ASSERT_EQ(tree.size(), static_cast<size_t>(s.processed));
+    for (int i = 0; i < s.processed; ++i) EXPECT_EQ(tree.at(files[i].filename().string()), "b");
+  }
 }
 
 }  // namespace
