@@ -267,7 +267,8 @@ class Beginnings {
 std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text,
                                                            const std::vector<ReplacementPair>& pairs,
                                                            const std::vector<Source>& sources,
-                                                           const Beginnings& beginnings, int max_count) {
+                                                           const Beginnings& beginnings, int max_count,
+                                                           size_t most_bytes) {
   std::vector<int> done(max_count > 0 ? pairs.size() : 0, 0);
   std::string out;
   size_t copied = 0;
@@ -302,6 +303,7 @@ std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text
       if (max_count > 0) ++done[hit];
       pos += pairs[hit].from.size();
       copied = pos;
+      if (out.size() > most_bytes) return std::optional<std::string>(std::move(out));
     }
     from = std::max(block.end, pos);
   }
@@ -378,8 +380,8 @@ std::optional<std::string> ReplacePairsIfAny(std::string_view text, std::string_
                                              std::string_view targets, const PairOptions& options) {
   const Plan& plan = PlanFor(sources, targets, options);
   if (plan.one_pass) {
-    if (std::optional<std::optional<std::string>> out =
-            ReplaceInOnePass(text, plan.pairs, plan.prepared, *plan.beginnings, options.max_count)) {
+    if (std::optional<std::optional<std::string>> out = ReplaceInOnePass(
+            text, plan.pairs, plan.prepared, *plan.beginnings, options.max_count, options.most_bytes)) {
       return std::move(*out);
     }
   }
@@ -387,7 +389,8 @@ std::optional<std::string> ReplacePairsIfAny(std::string_view text, std::string_
   for (const ReplacementPair& p : plan.pairs) {
     const std::string_view current = result ? std::string_view(*result) : text;
     if (!FindText(current, p.from, options.letter_case)) continue;
-    result = ReplaceText(current, p.from, p.to, options.max_count, options.letter_case);
+    result = ReplaceText(current, p.from, p.to, options.max_count, options.letter_case, options.most_bytes);
+    if (result->size() > options.most_bytes) break;
   }
   return result;
 }

@@ -39,18 +39,37 @@ bool SurelyCharStart(std::string_view text, size_t pos) {
                       static_cast<unsigned char>(text[pos]) < 0x80);
 }
 
-// Finds the next byte at or after `from` that could start `part`.
+// Finds the next byte in [from, last_start] that could start `part`: the byte
+// `first`, or, when `both_cases`, the letter `first` in either case. Both cases
+// are looked for in one pass: a search per case would read on to the end of
+// the text whenever the letter stands there in one case only, at every call,
+// and a text full of "Z" searched for "z" would take time quadratic in its size.
 size_t NextCandidate(std::string_view text, size_t from, size_t last_start, char first, bool both_cases) {
   if (from > last_start) return std::string_view::npos;
   const size_t span = last_start - from + 1;
-  const void* hit = std::memchr(text.data() + from, first, span);
-  size_t best = hit ? static_cast<const char*>(hit) - text.data() : std::string_view::npos;
-  if (both_cases) {
-    const char other = static_cast<char>(first ^ 0x20);
-    const void* hit2 = std::memchr(text.data() + from, other, best == std::string_view::npos ? span : best - from);
-    if (hit2) best = static_cast<const char*>(hit2) - text.data();
+  const char* const data = text.data();
+  if (!both_cases) {
+    const void* hit = std::memchr(data + from, first, span);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : std::string_view::npos;
   }
-  return best;
+  // Setting bit 0x20 turns an upper-case ASCII letter into its lower case, and
+  // no other byte into a lower-case letter.
+  const char lower = static_cast<char>(first | 0x20);
+  const char* p = data + from;
+  const char* const end = p + span;
+#if defined(__SSE2__)
+  const __m128i fold = _mm_set1_epi8(0x20), want = _mm_set1_epi8(lower);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, fold), want))) {
+      return static_cast<size_t>(p - data) + static_cast<size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; p < end; ++p) {
+    if ((*p | 0x20) == lower) return static_cast<size_t>(p - data);
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -132,8 +151,8 @@ size_t FindBytePair(std::string_view text, size_t from, char first, char second,
   return std::string_view::npos;
 }
 
-std::string ReplaceText(std::string_view text, std::string_view part, std::string_view replacement,
-                        int most, Case letter_case) {
+std::string ReplaceText(std::string_view text, std::string_view part, std::string_view replacement, int most,
+                        Case letter_case, size_t most_bytes) {
   if (text.empty() || part.empty()) return std::string(text);
   std::string out;
   out.reserve(text.size());
@@ -146,6 +165,7 @@ std::string ReplaceText(std::string_view text, std::string_view part, std::strin
     out.append(replacement);
     copied = *at + part.size();
     ++done;
+    if (out.size() > most_bytes) return out;
   }
   if (done == 0) return std::string(text);
   out.append(text.substr(copied));

@@ -1,5 +1,6 @@
 #include "files/batch.h"
 
+#include <new>
 #include <optional>
 #include <unordered_set>
 
@@ -86,44 +87,73 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
   PathSet used;
   const bool unchanged = runner.LeavesTextsAlone();
 
+  // Runs a text that was read through the items and writes the result.
+  auto process_file = [&](const fs::path& file, DecodedText& content) {
+    const EncodingCode detected = content.encoding;
+    engine::AppliedText applied = runner.ApplyChecked(std::move(content.text));
+    for (engine::PatternProblem& p : runner.TakeNewProblems()) summary.problems.push_back(std::move(p));
+    if (applied.failure) {
+      summary.failures.push_back({file, FailedStep::Process,
+                                  std::make_error_code(*applied.failure == engine::TextFailure::TooLarge
+                                                           ? std::errc::file_too_large
+                                                           : std::errc::not_enough_memory)});
+      return;
+    }
+    std::string& text = applied.text;
+    const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
+    if (!folder_made) folder_made = MakeFolderPath(summary.output_folder, summary.folder_error);
+    if (!*folder_made) {
+      summary.failures.push_back({file, FailedStep::Write, summary.folder_error});
+    } else if (inputs.count(canonical.Of(target))) {
+      // The output folder is also where an input lives: never write over it.
+      summary.failures.push_back(
+          {file, FailedStep::Write, std::make_error_code(std::errc::file_exists), target});
+    } else {
+      const EncodingCode encoding = EncodingForChoice(settings.output_choice, detected);
+      const WriteResult written = content.same_bytes && encoding == detected
+                                      ? WriteSameBytes(target, content.same_bytes->content(), encoding)
+                                      : WriteTextFile(target, text, encoding);
+      if (written.ok) {
+        ++summary.processed;
+        summary.references += written.references;
+      } else {
+        summary.failures.push_back({file, FailedStep::Write, written.error, target});
+      }
+    }
+    platform::GiveBackTextBuffer(std::move(text));
+    if (content.same_bytes) platform::GiveBackTextBuffer(std::move(content.same_bytes->file));
+  };
+
   for (size_t i = 0; i < files.size(); ++i) {
     const fs::path& file = files[i];
     host.ProcessEvents();
     host.FileStarting(summary.total, static_cast<int>(i) + 1, file);
-    // A run that changes nothing writes each text back as the bytes it was
-    // read from where they are sure to be the same, sparing the conversion;
-    // in each file's own encoding and without names from the text, it does
-    // not even need the text.
-    ReadResult read = ReadTextFile(file, !unchanged                                         ? KeepBytes::No
-                                         : settings.output_choice == 0 && !settings.random_names ? KeepBytes::InsteadOfText
-                                                                                                 : KeepBytes::IfSame);
-    if (read.status != ReadStatus::Ok) {
-      summary.failures.push_back({file, FailedStep::Read, read.error});
+    if (folder_made && !*folder_made) {
+      // Nothing can be written: the reason is said once, with the folder.
+      summary.failures.push_back({file, FailedStep::Write, summary.folder_error});
     } else {
-      const EncodingCode detected = read.content.encoding;
-      std::string text = runner.Apply(std::move(read.content.text));
-      for (engine::PatternProblem& p : runner.TakeNewProblems()) summary.problems.push_back(std::move(p));
-      const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
-      if (!folder_made) folder_made = MakeFolderPath(summary.output_folder);
-      if (!*folder_made) {
-        summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)});
-      } else if (inputs.count(canonical.Of(target))) {
-        // The output folder is also where an input lives: never write over it.
-        summary.failures.push_back({file, FailedStep::Write, std::make_error_code(std::errc::file_exists)});
+      // A run that changes nothing writes each text back as the bytes it was
+      // read from where they are sure to be the same, sparing the conversion;
+      // in each file's own encoding and without names from the text, it does
+      // not even need the text.
+      ReadResult read =
+          ReadTextFile(file,
+                       !unchanged                                              ? KeepBytes::No
+                       : settings.output_choice == 0 && !settings.random_names ? KeepBytes::InsteadOfText
+                                                                               : KeepBytes::IfSame,
+                       runner.most_text_bytes());
+      if (read.status != ReadStatus::Ok) {
+        summary.failures.push_back({file, FailedStep::Read, read.error});
       } else {
-        const EncodingCode encoding = EncodingForChoice(settings.output_choice, detected);
-        const WriteResult written = read.content.same_bytes && encoding == detected
-                                        ? WriteSameBytes(target, read.content.same_bytes->content(), encoding)
-                                        : WriteTextFile(target, text, encoding);
-        if (written.ok) {
-          ++summary.processed;
-          summary.references += written.references;
-        } else {
-          summary.failures.push_back({file, FailedStep::Write, written.error});
+        try {
+          process_file(file, read.content);
+        } catch (const std::bad_alloc&) {
+          // Naming or writing a result ran out of memory: this file fails,
+          // the batch goes on.
+          summary.failures.push_back(
+              {file, FailedStep::Process, std::make_error_code(std::errc::not_enough_memory)});
         }
       }
-      platform::GiveBackTextBuffer(std::move(text));
-      if (read.content.same_bytes) platform::GiveBackTextBuffer(std::move(read.content.same_bytes->file));
     }
     if (host.StopRequested()) {
       summary.stopped = i + 1 < files.size();
@@ -144,6 +174,10 @@ std::string SummaryText(const BatchSummary& summary, SummaryFor where) {
   static const std::string kFailed = platform::Gb(" 个文件处理失败：");
   static const std::string kCannotRead = platform::Gb("（无法读取）");
   static const std::string kCannotWrite = platform::Gb("（无法写入）");
+  static const std::string kFileTooLarge = platform::Gb("（文件过大）");
+  static const std::string kResultTooLarge = platform::Gb("（结果过大）");
+  static const std::string kOutOfMemory = platform::Gb("（内存不足）");
+  static const std::string kNoFolder = platform::Gb("\r\n\r\n无法创建文件夹 ");
   static const std::string kMore = platform::Gb("……");
   static const std::string kReferences =
       platform::Gb(" 个字符在 Big5 中没有，已写成网页转义符（&#NNNNN;），浏览器中显示不变。");
@@ -162,10 +196,18 @@ std::string SummaryText(const BatchSummary& summary, SummaryFor where) {
     text += "\r\n\r\n" + Number(summary.failures.size()) + kFailed;
     for (size_t i = 0; i < summary.failures.size() && i < kShown; ++i) {
       const FileFailure& f = summary.failures[i];
-      text += "\r\n" + platform::Utf8ToGb18030(f.file.filename().string()) +
-              (f.step == FailedStep::Read ? kCannotRead : kCannotWrite);
+      const bool too_large = f.error == std::errc::file_too_large;
+      const std::string& why = f.error == std::errc::not_enough_memory ? kOutOfMemory
+                               : f.step == FailedStep::Read    ? (too_large ? kFileTooLarge : kCannotRead)
+                               : f.step == FailedStep::Process ? kResultTooLarge
+                                                               : kCannotWrite;
+      text += "\r\n" + platform::Utf8ToGb18030(f.file.filename().string()) + why;
     }
     if (summary.failures.size() > kShown) text += "\r\n" + kMore;
+  }
+  if (summary.folder_error) {
+    text += kNoFolder + platform::Utf8ToGb18030(summary.output_folder.string()) + platform::Gb("：") +
+            platform::Utf8ToGb18030(summary.folder_error.message());
   }
   if (summary.references) text += "\r\n\r\n" + Number(summary.references) + kReferences;
   for (const engine::PatternProblem& p : summary.problems) {

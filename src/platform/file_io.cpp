@@ -123,7 +123,7 @@ std::optional<std::error_code> CreateWhole(const std::string& folder, const std:
 
 }  // namespace
 
-FileBytes ReadWholeFile(const std::filesystem::path& path) {
+FileBytes ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) {
   FileBytes result;
   // Non-blocking, so that opening a named pipe does not wait for a writer.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -144,15 +144,24 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     result.error = std::make_error_code(std::errc::invalid_argument);
     return result;
   }
+  const auto too_large = [&result] {
+    result.bytes = std::string();
+    result.error = std::make_error_code(std::errc::file_too_large);
+    return result;
+  };
+  if (static_cast<uint64_t>(st.st_size) > most_bytes) return too_large();
   // The size is a hint: the file may change while it is read, and some files
-  // report none. Read until the end, whatever it says.
+  // report none. Read until the end, whatever it says, but not past the
+  // ceiling.
   std::string& bytes = result.bytes;
   bytes = TakeTextBuffer(0);
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {
       try {
-        bytes.resize(used == 0 ? static_cast<size_t>(st.st_size) + 1 : bytes.size() * 2 + 4096);
+        const size_t want = used == 0 ? static_cast<size_t>(st.st_size) + 1 : bytes.size() * 2 + 4096;
+        // One byte past the ceiling is enough to tell that the file passes it.
+        bytes.resize(most_bytes < want ? most_bytes + 1 : want);
       } catch (const std::exception&) {  // bad_alloc or length_error: too large for memory
         result.error = std::make_error_code(std::errc::not_enough_memory);
         bytes = std::string();
@@ -168,6 +177,7 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     }
     if (n == 0) break;
     used += static_cast<size_t>(n);
+    if (used > most_bytes) return too_large();
   }
   bytes.resize(used);
   return result;

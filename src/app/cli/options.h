@@ -21,6 +21,7 @@ struct Options {
   std::optional<int> encoding;        // 0 to 4
   bool random_names = false;
   std::optional<uint64_t> seed;
+  std::optional<size_t> most_bytes;  // the size ceiling of an input or a result
   std::vector<std::filesystem::path> paths;
 };
 
@@ -32,6 +33,10 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
 
 // The output-encoding choice named by an index 0 to 4 or by its item text.
 std::optional<int> EncodingChoice(std::string_view text);
+
+// A size in bytes, as --max-size takes it: digits with an optional K, M or G
+// (powers of 1024). None when it is no such size or zero.
+std::optional<size_t> ByteSize(std::string_view text);
 
 // The help text, in Chinese and in English (UTF-8).
 std::string HelpText();
