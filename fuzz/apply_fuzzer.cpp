@@ -15,6 +15,11 @@
 
 using namespace paiban;
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::WarmUp();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::TimeBound bound(500, 20000);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -38,9 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.seed = 7;
   options.most_bytes = size_t{16} << 20;
   const long before = std::ftell(nowhere);
-  cli::Apply(options, fd, nowhere, nowhere);
+  const int status = cli::Apply(options, fd, nowhere, nowhere);
   close(fd);
   const long written = std::ftell(nowhere) - before;
-  bound.Check(size + static_cast<size_t>(written > 0 ? written : 0), "apply");
+  // A text that failed at the ceiling was built up to it first.
+  const size_t failed = status == cli::kExitFailed ? *options.most_bytes : 0;
+  bound.Check(size + failed + static_cast<size_t>(written > 0 ? written : 0), "apply");
   return 0;
 }

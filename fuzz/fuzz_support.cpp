@@ -1,11 +1,16 @@
 #include "fuzz_support.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "engine/runner.h"
+#include "platform/gb18030.h"
 
 namespace paiban::fuzz {
 namespace {
@@ -19,20 +24,45 @@ double Slack() {
   return slack;
 }
 
+double ThreadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 }  // namespace
 
 TimeBound::TimeBound(int base_ms, int us_per_kb)
-    : start_(std::chrono::steady_clock::now()), base_ms_(base_ms), us_per_kb_(us_per_kb) {}
+    : start_us_(ThreadMicroseconds()), base_ms_(base_ms), us_per_kb_(us_per_kb) {}
 
 void TimeBound::Check(size_t bytes, std::string_view what) const {
-  const auto spent = std::chrono::steady_clock::now() - start_;
   const double allowed_us =
       Slack() * (base_ms_ * 1000.0 + static_cast<double>(us_per_kb_) * static_cast<double>(bytes) / 1024.0);
-  const double spent_us = std::chrono::duration<double, std::micro>(spent).count();
+  const double spent_us = ThreadMicroseconds() - start_us_;
   if (spent_us <= allowed_us) return;
   std::fprintf(stderr, "==%d== ERROR: slow input: %s took %.0f ms for %zu bytes; the bound is %.0f ms\n",
                getpid(), std::string(what).c_str(), spent_us / 1000, bytes, allowed_us / 1000);
   std::abort();
+}
+
+void WarmUp() {
+  using namespace paiban::engine;
+  std::vector<FunctionItem> items;
+  for (const Kind kind : kAllKinds) {
+    FunctionItem item;
+    item.enabled = true;
+    item.InUse(kind) = true;
+    items.push_back(item);
+  }
+  items[static_cast<int>(Kind::CharConversion)].convert.script = ScriptConversion::ToTraditional;
+  FunctionItem back = items[static_cast<int>(Kind::CharConversion)];
+  back.convert.script = ScriptConversion::ToSimplified;
+  items.push_back(back);
+  items[static_cast<int>(Kind::WebCleanup)].web.decode_entities = true;
+  Runner runner;
+  runner.Prepare(items);
+  runner.Apply(platform::Gb("<p>简体 繁體 &amp; text, 1.5!</p>\r\n"));
+  runner.End();
 }
 
 const std::filesystem::path& ScratchFolder() {

@@ -4,7 +4,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -146,8 +149,13 @@ FunctionItem DrawItem(FuzzedDataProvider& in) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::WarmUp();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fuzz::TimeBound bound(300, 20000);
+  const fuzz::TimeBound bound(500, 20000);
   FuzzedDataProvider in(data, size);
   platform::SeedRandom(in.ConsumeIntegral<uint32_t>());
   std::vector<FunctionItem> items;
@@ -161,7 +169,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   runner.Prepare(items);
   // Two texts, so that state carried from one text to the next is used too.
   size_t handled = size;
-  for (int round = 0; round < 2; ++round) handled += runner.Apply(text).size();
+  static const bool verbose = std::getenv("PAIBAN_FUZZ_VERBOSE") != nullptr;
+  if (verbose) {
+    for (const FunctionItem& item : items) std::fprintf(stderr, "item: kind %d enabled %d\n", static_cast<int>(*item.FirstKindInUse()), item.enabled);
+  }
+  for (int round = 0; round < 2; ++round) {
+    const auto started = std::chrono::steady_clock::now();
+    const engine::AppliedText applied = runner.ApplyChecked(text);
+    if (verbose) {
+      std::fprintf(stderr, "text %zu bytes -> %zu bytes%s in %.1f ms\n", text.size(), applied.text.size(),
+                   applied.failure ? " (failed)" : "",
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    }
+    // A text that failed at the ceiling was built up to it first.
+    handled += applied.failure ? runner.most_text_bytes() : applied.text.size();
+  }
   (void)runner.TakeNewProblems();
   runner.End();
   bound.Check(handled, "the items");

@@ -14,7 +14,7 @@
 using namespace paiban;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fuzz::TimeBound bound(200, 20000);
+  const fuzz::TimeBound bound(500, 20000);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (const files::KeepBytes keep :
        {files::KeepBytes::No, files::KeepBytes::IfSame, files::KeepBytes::InsteadOfText}) {

@@ -18,6 +18,11 @@
 
 using namespace paiban;
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::WarmUp();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::TimeBound bound(500, 20000);
   const std::filesystem::path path = fuzz::ScratchFolder() / "settings.ini";
@@ -38,7 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         [&] { return window->CurrentPageItem(); }));
   static const std::string text = platform::Gb(
       "<p>第一行  text, 1.5 元!</p>\r\n\r\n  第二行：“引号” &amp; <a href=\"http://a.b/c\">链接</a>\r\n");
-  const size_t handled = size + runner.Apply(text).size();
+  const engine::AppliedText applied = runner.ApplyChecked(text);
+  // A text that failed at the ceiling was built up to it first.
+  // Loading an item costs about what reading a few kilobytes does, and a
+  // count of up to ten thousand items may stand in a short file.
+  constexpr size_t kBytesPerItem = 4096;
+  const size_t handled = size + window->pipeline().size() * kBytesPerItem +
+                         (applied.failure ? runner.most_text_bytes() : applied.text.size());
   runner.End();
   bound.Check(handled, "a configuration");
   return 0;

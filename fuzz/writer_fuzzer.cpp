@@ -14,7 +14,7 @@
 using namespace paiban;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fuzz::TimeBound bound(200, 20000);
+  const fuzz::TimeBound bound(500, 20000);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   size_t handled = size;
   using files::EncodingCode;

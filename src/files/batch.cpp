@@ -11,6 +11,7 @@
 #include "files/reader.h"
 #include "files/writer.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
 #include "platform/gb18030.h"
 #include "platform/text_buffer.h"
 
@@ -101,7 +102,11 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, engine::Runner& runner
     }
     std::string& text = applied.text;
     const fs::path target = UniqueTarget(summary.output_folder, ResultName(file, text, settings), used);
-    if (!folder_made) folder_made = MakeFolderPath(summary.output_folder, summary.folder_error);
+    if (!folder_made) {
+      folder_made = MakeFolderPath(summary.output_folder, summary.folder_error);
+      // What an earlier run killed in the middle of a replacement left there.
+      if (*folder_made) platform::RemoveStaleTemporaries(summary.output_folder);
+    }
     if (!*folder_made) {
       summary.failures.push_back({file, FailedStep::Write, summary.folder_error});
     } else if (inputs.count(canonical.Of(target))) {

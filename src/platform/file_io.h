@@ -44,6 +44,11 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
                                    std::initializer_list<std::string_view> pieces,
                                    Durability durability = Durability::Renamed);
 
+// Removes the temporary files in `folder` that a replacement left behind
+// when its process was killed: those whose process is gone. Files of a
+// process that still runs, this one included, stay.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 // The write(2) through which ReplaceFileContent writes, so that a test can
 // make a disk full or a write fail. Answers the call it replaces; nullptr
 // restores the real one.
