@@ -6,9 +6,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -171,15 +171,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t handled = size;
   static const bool verbose = std::getenv("PAIBAN_FUZZ_VERBOSE") != nullptr;
   if (verbose) {
-    for (const FunctionItem& item : items) std::fprintf(stderr, "item: kind %d enabled %d\n", static_cast<int>(*item.FirstKindInUse()), item.enabled);
+    for (const FunctionItem& item : items)
+      std::fprintf(stderr, "item: kind %d enabled %d\n", static_cast<int>(*item.FirstKindInUse()),
+                   item.enabled);
   }
   for (int round = 0; round < 2; ++round) {
     const auto started = std::chrono::steady_clock::now();
     const engine::AppliedText applied = runner.ApplyChecked(text);
     if (verbose) {
-      std::fprintf(stderr, "text %zu bytes -> %zu bytes%s in %.1f ms\n", text.size(), applied.text.size(),
-                   applied.failure ? " (failed)" : "",
-                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+      std::fprintf(
+          stderr, "text %zu bytes -> %zu bytes%s in %.1f ms\n", text.size(), applied.text.size(),
+          applied.failure ? " (failed)" : "",
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
     // A text that failed at the ceiling was built up to it first.
     handled += applied.failure ? runner.most_text_bytes() : applied.text.size();

@@ -1,11 +1,9 @@
 #include "platform/file_io.h"
 
-#include "platform/text_buffer.h"
-
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +11,8 @@
 #include <exception>
 #include <optional>
 #include <string>
+
+#include "platform/text_buffer.h"
 
 namespace paiban::platform {
 namespace {
@@ -129,8 +129,8 @@ std::error_code Keep(int fd, const Kept& kept) {
 // /proc, or a file of that name appeared meanwhile): the caller takes the way
 // through a named temporary file instead.
 std::optional<std::error_code> WriteUnnamed(const std::string& folder, const std::filesystem::path& target,
-                                            std::initializer_list<std::string_view> pieces, Durability durability,
-                                            const std::optional<Kept>& replacing) {
+                                            std::initializer_list<std::string_view> pieces,
+                                            Durability durability, const std::optional<Kept>& replacing) {
   Fd fd(::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
   if (fd.get() < 0) return std::nullopt;
   if (std::error_code error = WritePieces(fd.get(), pieces)) return error;  // the unnamed file goes with fd
@@ -140,7 +140,8 @@ std::optional<std::error_code> WriteUnnamed(const std::string& folder, const std
   if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0) return LastError();
   const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
   if (!replacing) {
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return std::nullopt;
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      return std::nullopt;
     if (!fd.Close()) {
       const std::error_code error = LastError();
       ::unlink(target.c_str());
@@ -271,8 +272,8 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
   // folder instead of three, and a replacement killed at any moment leaves
   // nothing behind. The folder is what precedes the last "/", taken as a
   // string: opening it needs no more.
-  const std::optional<Kept> replacing = existed ? std::optional<Kept>(Kept{keep_mode, keep_owner, keep_group})
-                                                : std::nullopt;
+  const std::optional<Kept> replacing =
+      existed ? std::optional<Kept>(Kept{keep_mode, keep_owner, keep_group}) : std::nullopt;
   {
     const std::string& whole = target.native();
     const size_t slash = whole.rfind('/');

@@ -234,7 +234,8 @@ TEST_F(CliTest, CtrlCFinishesTheCurrentFileAndEndsWithTheSummary) {
 // `apply < /dev/zero` read until memory ran out. Input stops at the ceiling
 // with status 1, and nothing is written.
 TEST_F(CliTest, ApplyStopsAtTheSizeCeiling) {
-  Outcome o = RunCli(dir_, {"apply", "--config", config_.string(), "--max-size", "1K"}, std::string(1025, 'x'));
+  Outcome o =
+      RunCli(dir_, {"apply", "--config", config_.string(), "--max-size", "1K"}, std::string(1025, 'x'));
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
   EXPECT_NE(o.err.find("输入过大 / input too large: more than 1K"), std::string::npos) << o.err;

@@ -172,8 +172,8 @@ TEST(BatchTest, FilesAndResultsAboveTheCeilingFailAloneAndSaySo) {
   runner.SetMostTextBytes(80);
   runner.Prepare({Replacement("a", "bb")});
   Host host;
-  const BatchSummary s =
-      RunBatch({dir.path() / "big.txt", dir.path() / "grows.txt", dir.path() / "small.txt"}, runner, {}, host);
+  const BatchSummary s = RunBatch(
+      {dir.path() / "big.txt", dir.path() / "grows.txt", dir.path() / "small.txt"}, runner, {}, host);
   runner.End();
   EXPECT_EQ(s.processed, 1);
   ASSERT_EQ(s.failures.size(), 2u);
