@@ -109,6 +109,13 @@ ReadEnd ReadAll(int fd, std::string& bytes, size_t most_bytes) {
   }
 }
 
+std::string SizeText(size_t bytes);
+
+// "结果过大 / result too large: more than 512M (--max-size)" and its kin.
+std::string AboveCeiling(std::string_view what, size_t most_bytes) {
+  return std::string(what) + ": more than " + SizeText(most_bytes) + " (--max-size)";
+}
+
 std::string SizeText(size_t bytes) {
   if (bytes % (size_t{1} << 30) == 0) return std::to_string(bytes >> 30) + "G";
   if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + "M";
@@ -146,8 +153,7 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
                    std::strerror(errno));
       return kExitUsage;
     case ReadEnd::TooLarge:
-      std::fprintf(err, "paiban-cli: 输入过大 / input too large: more than %s (--max-size)\n",
-                   SizeText(most_bytes).c_str());
+      std::fprintf(err, "paiban-cli: %s\n", AboveCeiling("输入过大 / input too large", most_bytes).c_str());
       return kExitFailed;
   }
   // Memory running out anywhere on the way fails this input with a message,
@@ -162,11 +168,10 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
     Report(err, runner.TakeNewProblems());
     runner.End();
     if (applied.failure) {
-      std::fprintf(
-          err, "paiban-cli: %s\n",
-          *applied.failure == engine::TextFailure::TooLarge
-              ? ("结果过大 / result too large: more than " + SizeText(most_bytes) + " (--max-size)").c_str()
-              : "内存不足 / out of memory");
+      std::fprintf(err, "paiban-cli: %s\n",
+                   *applied.failure == engine::TextFailure::TooLarge
+                       ? AboveCeiling("结果过大 / result too large", most_bytes).c_str()
+                       : "内存不足 / out of memory");
       return kExitFailed;
     }
     const files::EncodingCode encoding =
@@ -240,17 +245,13 @@ int Run(const Options& options, std::FILE* err) {
       case files::FailedStep::Read:
         std::fprintf(err, "paiban-cli: 无法读取 / cannot read: %s: %s\n", f.file.c_str(),
                      f.error == std::errc::file_too_large
-                         ? ("文件过大 / file too large: more than " + SizeText(runner.most_text_bytes()) +
-                            " (--max-size)")
-                               .c_str()
+                         ? AboveCeiling("文件过大 / file too large", runner.most_text_bytes()).c_str()
                          : f.error.message().c_str());
         break;
       case files::FailedStep::Process:
         std::fprintf(err, "paiban-cli: 无法处理 / cannot process: %s: %s\n", f.file.c_str(),
                      f.error == std::errc::file_too_large
-                         ? ("结果过大 / result too large: more than " + SizeText(runner.most_text_bytes()) +
-                            " (--max-size)")
-                               .c_str()
+                         ? AboveCeiling("结果过大 / result too large", runner.most_text_bytes()).c_str()
                          : "内存不足 / out of memory");
         break;
       case files::FailedStep::Write:
