@@ -1,7 +1,5 @@
 #include "engine/replace_pairs.h"
 
-#include "platform/text_buffer.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/text_buffer.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -17,12 +17,17 @@
 namespace paiban::engine {
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char Fold(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // The pairs as the pass-per-pair rule sees them: targets resolved, empty
 // sources (which change nothing) left out, list order kept.
-std::vector<ReplacementPair> Resolve(std::string_view sources, std::string_view targets, const PairOptions& options) {
+std::vector<ReplacementPair> Resolve(std::string_view sources, std::string_view targets,
+                                     const PairOptions& options) {
   const std::string_view separator = options.separator.empty() ? "|" : options.separator;
   const std::vector<std::string_view> from = SplitText(sources, separator);
   const std::vector<std::string_view> to = SplitText(targets, separator);
@@ -155,7 +160,8 @@ class Beginnings {
         first_[k] = _mm_set1_epi8(static_cast<char>(groups_[k].first));
         any_[k] = groups_[k].any;
         seconds_[k] = groups_[k].any ? 0 : groups_[k].seconds.size();
-        for (size_t j = 0; j < seconds_[k]; ++j) second_[k][j] = _mm_set1_epi8(static_cast<char>(groups_[k].seconds[j]));
+        for (size_t j = 0; j < seconds_[k]; ++j)
+          second_[k][j] = _mm_set1_epi8(static_cast<char>(groups_[k].seconds[j]));
       }
     }
 #endif
@@ -195,7 +201,8 @@ class Beginnings {
           __m128i h = _mm_cmpeq_epi8(v0, first_[k]);
           if (!any_[k]) {
             __m128i second = _mm_cmpeq_epi8(v1, second_[k][0]);
-            for (size_t j = 1; j < seconds_[k]; ++j) second = _mm_or_si128(second, _mm_cmpeq_epi8(v1, second_[k][j]));
+            for (size_t j = 1; j < seconds_[k]; ++j)
+              second = _mm_or_si128(second, _mm_cmpeq_epi8(v1, second_[k][j]));
             h = _mm_and_si128(h, second);
           }
           hit = _mm_or_si128(hit, h);
@@ -267,7 +274,8 @@ class Beginnings {
 std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text,
                                                            const std::vector<ReplacementPair>& pairs,
                                                            const std::vector<Source>& sources,
-                                                           const Beginnings& beginnings, int max_count) {
+                                                           const Beginnings& beginnings, int max_count,
+                                                           size_t most_bytes) {
   std::vector<int> done(max_count > 0 ? pairs.size() : 0, 0);
   std::string out;
   size_t copied = 0;
@@ -302,6 +310,7 @@ std::optional<std::optional<std::string>> ReplaceInOnePass(std::string_view text
       if (max_count > 0) ++done[hit];
       pos += pairs[hit].from.size();
       copied = pos;
+      if (out.size() > most_bytes) return std::optional<std::string>(std::move(out));
     }
     from = std::max(block.end, pos);
   }
@@ -323,7 +332,8 @@ struct Plan {
   std::optional<Beginnings> beginnings;
 
   bool Serves(std::string_view s, std::string_view t, const PairOptions& o) const {
-    return letter_case == o.letter_case && fill == o.fill && sources == s && targets == t && separator == o.separator;
+    return letter_case == o.letter_case && fill == o.fill && sources == s && targets == t &&
+           separator == o.separator;
   }
 };
 
@@ -378,8 +388,8 @@ std::optional<std::string> ReplacePairsIfAny(std::string_view text, std::string_
                                              std::string_view targets, const PairOptions& options) {
   const Plan& plan = PlanFor(sources, targets, options);
   if (plan.one_pass) {
-    if (std::optional<std::optional<std::string>> out =
-            ReplaceInOnePass(text, plan.pairs, plan.prepared, *plan.beginnings, options.max_count)) {
+    if (std::optional<std::optional<std::string>> out = ReplaceInOnePass(
+            text, plan.pairs, plan.prepared, *plan.beginnings, options.max_count, options.most_bytes)) {
       return std::move(*out);
     }
   }
@@ -387,7 +397,8 @@ std::optional<std::string> ReplacePairsIfAny(std::string_view text, std::string_
   for (const ReplacementPair& p : plan.pairs) {
     const std::string_view current = result ? std::string_view(*result) : text;
     if (!FindText(current, p.from, options.letter_case)) continue;
-    result = ReplaceText(current, p.from, p.to, options.max_count, options.letter_case);
+    result = ReplaceText(current, p.from, p.to, options.max_count, options.letter_case, options.most_bytes);
+    if (result->size() > options.most_bytes) break;
   }
   return result;
 }

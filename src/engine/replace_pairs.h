@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct PairOptions {
   FillTargets fill = FillTargets::No;
   std::string_view separator = "|";  // the empty text means "|"
   int max_count = 0;                 // per pair; 0 or less means every occurrence
+  // The result stops growing soon after it passes this size: a result longer
+  // than it is cut short.
+  size_t most_bytes = SIZE_MAX;
 };
 
 // Literal replacement driven by two lists: the i-th source becomes the i-th

@@ -1,6 +1,8 @@
 #include "engine/runner.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/catalogue.h"
@@ -31,16 +33,17 @@ std::vector<int> ChangedItems(const Trace& trace) {
 std::string ApplyStages(std::span<const Stage> stages, std::string text, Workspace& work,
                         std::span<CarriedState> carried, std::vector<PatternProblem>& problems,
                         Trace* trace) {
+  if (text.size() > work.most_bytes) throw ResultTooLarge{};
   for (size_t i = 0; i < stages.size(); ++i) {
     if (work.pump) work.pump();
     const Stage& stage = stages[i];
     if (!stage.enabled()) continue;
     if (!trace) {
-      text = stage.Apply(std::move(text), work, carried[i]);
+      text = WithinCeiling(stage.Apply(std::move(text), work, carried[i]), work);
     } else {
       // Only a trace pays for keeping the text a stage was given.
       const std::string before = text;
-      text = stage.Apply(std::move(text), work, carried[i]);
+      text = WithinCeiling(stage.Apply(std::move(text), work, carried[i]), work);
       StageOutcome& outcome = trace->stages.emplace_back();
       outcome.item = stage.position();
       outcome.changed = text != before;
@@ -54,7 +57,9 @@ std::string ApplyStages(std::span<const Stage> stages, std::string text, Workspa
   return text;
 }
 
-Runner::Runner(std::function<void()> pump) : work_(std::move(pump)) {}
+Runner::Runner(std::function<void()> pump) : work_(std::move(pump)) {
+  work_.most_bytes = kDefaultMostTextBytes;
+}
 
 void Runner::Prepare(const std::vector<FunctionItem>& items) {
   stages_.clear();
@@ -73,18 +78,43 @@ void Runner::Prepare(const std::vector<FunctionItem>& items) {
   Note(std::move(found));
 }
 
-std::string Runner::Apply(std::string text, Trace* trace) {
-  std::vector<PatternProblem> found;
-  text = ApplyStages(stages_, std::move(text), work_, carried_, found, trace);
-  Note(std::move(found));
-  return text;
+AppliedText ApplyStagesChecked(std::span<const Stage> stages, std::string text, Workspace& work,
+                               std::span<CarriedState> carried, std::vector<PatternProblem>& problems,
+                               Trace* trace) {
+  std::optional<TextFailure> failure;
+  // A stage that runs out of memory, or whose result would pass the ceiling,
+  // abandons the text wherever it stands. Nothing of the text is kept; of
+  // what the workspace holds only the tags a stage hid can be left half done,
+  // and they are reset.
+  try {
+    text = ApplyStages(stages, std::move(text), work, carried, problems, trace);
+    return {std::move(text), std::nullopt};
+  } catch (const ResultTooLarge&) {
+    failure = TextFailure::TooLarge;
+  } catch (const std::length_error&) {  // a string asked to pass its largest size
+    failure = TextFailure::TooLarge;
+  } catch (const std::bad_alloc&) {
+    failure = TextFailure::OutOfMemory;
+  }
+  std::string().swap(text);
+  work.tags = TagProtector();
+  work.match.TakeGiveUp();
+  platform::ReleaseTextBuffer();
+  return {std::string(), failure};
 }
 
-std::string Runner::ApplyRange(size_t first, size_t last, std::string text, Workspace& work,
+AppliedText Runner::ApplyChecked(std::string text, Trace* trace) {
+  std::vector<PatternProblem> found;
+  AppliedText applied = ApplyStagesChecked(stages_, std::move(text), work_, carried_, found, trace);
+  Note(std::move(found));
+  return applied;
+}
+
+AppliedText Runner::ApplyRange(size_t first, size_t last, std::string text, Workspace& work,
                                std::vector<PatternProblem>& found, Trace* trace) {
   const std::span<const Stage> stages = std::span<const Stage>(stages_).subspan(first, last - first);
   const std::span<CarriedState> carried = std::span<CarriedState>(carried_).subspan(first, last - first);
-  return ApplyStages(stages, std::move(text), work, carried, found, trace);
+  return ApplyStagesChecked(stages, std::move(text), work, carried, found, trace);
 }
 
 void Runner::Note(std::vector<PatternProblem> found) {

@@ -10,8 +10,12 @@
 namespace paiban::engine {
 namespace {
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Advances `pos` over whole characters until it reaches `target` or passes it
 // (when `target` lies inside a character). Runs of ASCII go eight at a time.
@@ -35,22 +39,41 @@ size_t WalkTo(std::string_view text, size_t pos, size_t target) {
 // the only ASCII bytes inside a four-byte character, its second and fourth,
 // are each followed or preceded by a byte of 0x81 or above.)
 bool SurelyCharStart(std::string_view text, size_t pos) {
-  return pos == 0 || (static_cast<unsigned char>(text[pos - 1]) < 0x80 &&
-                      static_cast<unsigned char>(text[pos]) < 0x80);
+  return pos == 0 ||
+         (static_cast<unsigned char>(text[pos - 1]) < 0x80 && static_cast<unsigned char>(text[pos]) < 0x80);
 }
 
-// Finds the next byte at or after `from` that could start `part`.
+// Finds the next byte in [from, last_start] that could start `part`: the byte
+// `first`, or, when `both_cases`, the letter `first` in either case. Both cases
+// are looked for in one pass: a search per case would read on to the end of
+// the text whenever the letter stands there in one case only, at every call,
+// and a text full of "Z" searched for "z" would take time quadratic in its size.
 size_t NextCandidate(std::string_view text, size_t from, size_t last_start, char first, bool both_cases) {
   if (from > last_start) return std::string_view::npos;
   const size_t span = last_start - from + 1;
-  const void* hit = std::memchr(text.data() + from, first, span);
-  size_t best = hit ? static_cast<const char*>(hit) - text.data() : std::string_view::npos;
-  if (both_cases) {
-    const char other = static_cast<char>(first ^ 0x20);
-    const void* hit2 = std::memchr(text.data() + from, other, best == std::string_view::npos ? span : best - from);
-    if (hit2) best = static_cast<const char*>(hit2) - text.data();
+  const char* const data = text.data();
+  if (!both_cases) {
+    const void* hit = std::memchr(data + from, first, span);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : std::string_view::npos;
   }
-  return best;
+  // Setting bit 0x20 turns an upper-case ASCII letter into its lower case, and
+  // no other byte into a lower-case letter.
+  const char lower = static_cast<char>(first | 0x20);
+  const char* p = data + from;
+  const char* const end = p + span;
+#if defined(__SSE2__)
+  const __m128i fold = _mm_set1_epi8(0x20), want = _mm_set1_epi8(lower);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, fold), want))) {
+      return static_cast<size_t>(p - data) + static_cast<size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; p < end; ++p) {
+    if ((*p | 0x20) == lower) return static_cast<size_t>(p - data);
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -121,19 +144,21 @@ size_t FindBytePair(std::string_view text, size_t from, char first, char second,
     const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 1));
     const __m128i one = _mm_or_si128(_mm_cmpeq_epi8(v0, a), _mm_cmpeq_epi8(v0, a2));
     const __m128i two = _mm_or_si128(_mm_cmpeq_epi8(v1, b), _mm_cmpeq_epi8(v1, b2));
-    if (const int mask = _mm_movemask_epi8(_mm_and_si128(one, two))) return from + static_cast<size_t>(__builtin_ctz(mask));
+    if (const int mask = _mm_movemask_epi8(_mm_and_si128(one, two)))
+      return from + static_cast<size_t>(__builtin_ctz(mask));
   }
 #endif
   for (; from + 1 < n; ++from) {
-    if ((p[from] == first || p[from] == first_other) && (p[from + 1] == second || p[from + 1] == second_other)) {
+    if ((p[from] == first || p[from] == first_other) &&
+        (p[from + 1] == second || p[from + 1] == second_other)) {
       return from;
     }
   }
   return std::string_view::npos;
 }
 
-std::string ReplaceText(std::string_view text, std::string_view part, std::string_view replacement,
-                        int most, Case letter_case) {
+std::string ReplaceText(std::string_view text, std::string_view part, std::string_view replacement, int most,
+                        Case letter_case, size_t most_bytes) {
   if (text.empty() || part.empty()) return std::string(text);
   std::string out;
   out.reserve(text.size());
@@ -146,6 +171,7 @@ std::string ReplaceText(std::string_view text, std::string_view part, std::strin
     out.append(replacement);
     copied = *at + part.size();
     ++done;
+    if (out.size() > most_bytes) return out;
   }
   if (done == 0) return std::string(text);
   out.append(text.substr(copied));

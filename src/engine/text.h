@@ -11,6 +11,7 @@
 // character, and no operation ever splits a character.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@
 
 namespace paiban::engine {
 
-enum class LineBreaks { Separate, AsOne };  // whether CR LF counts as one character
+enum class LineBreaks { Separate, AsOne };   // whether CR LF counts as one character
 enum class Case { Sensitive, Insensitive };  // ASCII letters only
 
 // The byte position just after the character that starts at `pos` (< size).
@@ -67,9 +68,11 @@ std::optional<size_t> FindText(std::string_view text, std::string_view part, Cas
 size_t FindBytePair(std::string_view text, size_t from, char first, char second, Case letter_case);
 
 // Replaces occurrences of `part` from the left, at most `most` of them (all
-// when `most` is 0 or less). An empty text or part changes nothing.
-std::string ReplaceText(std::string_view text, std::string_view part, std::string_view replacement,
-                        int most, Case letter_case);
+// when `most` is 0 or less). An empty text or part changes nothing. The
+// result stops growing soon after it passes `most_bytes`: a result longer
+// than that is cut short.
+std::string ReplaceText(std::string_view text, std::string_view part, std::string_view replacement, int most,
+                        Case letter_case, size_t most_bytes = SIZE_MAX);
 
 // The pieces between separators. Empty pieces count, except one after a
 // final separator; the empty text gives none; the empty separator gives the

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -22,6 +23,7 @@
 #include "files/reader.h"
 #include "files/writer.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
 #include "platform/gb18030.h"
 #include "platform/path_text.h"
 #include "platform/text_buffer.h"
@@ -78,6 +80,11 @@ fs::path UniqueTarget(const fs::path& folder, const fs::path& name, PathSet& use
 
 std::string Number(size_t n) {
   return std::to_string(n);
+}
+
+std::error_code FailureError(engine::TextFailure failure) {
+  return std::make_error_code(failure == engine::TextFailure::TooLarge ? std::errc::file_too_large
+                                                                       : std::errc::not_enough_memory);
 }
 
 // One file on its way through the batch.
@@ -204,6 +211,7 @@ class BatchRun {
     workers.join();
 
     summary_.stopped = done_ < summary_.total;
+    summary_.folder_error = folder_error_;
     std::error_code error;
     summary_.folder_exists = folder_made_ ? *folder_made_ : fs::is_directory(summary_.output_folder, error);
     summary_.elapsed_ms = platform::MillisecondsNow() - start;
@@ -240,7 +248,12 @@ class BatchRun {
   }
 
   Job* Read(Job* job) {
-    job->read = ReadTextFile(job->file, keep_);
+    if (folder_failed_) {
+      // Nothing can be written: the reason is said once, with the folder.
+      job->failure = FileFailure{job->file, FailedStep::Write, folder_error_};
+      return job;
+    }
+    job->read = ReadTextFile(job->file, keep_, runner_.most_text_bytes());
     if (job->read.status != ReadStatus::Ok) {
       job->failure = FileFailure{job->file, FailedStep::Read, job->read.error};
     } else {
@@ -253,24 +266,42 @@ class BatchRun {
     if (job->failure) return job;
     engine::Workspace& work = workspaces_.local();
     work.random = &job->random;
-    job->text = runner_.ApplyRange(stretch.first, stretch.last, std::move(job->text), work, job->problems);
+    work.most_bytes = runner_.most_text_bytes();
+    engine::AppliedText applied =
+        runner_.ApplyRange(stretch.first, stretch.last, std::move(job->text), work, job->problems);
+    if (applied.failure) {
+      job->failure = FileFailure{job->file, FailedStep::Process, FailureError(*applied.failure)};
+    } else {
+      job->text = std::move(applied.text);
+    }
     return job;
   }
 
   // In order: the result's name, which must differ from those before it.
   Job* Name(Job* job) {
     if (job->failure) return job;
-    job->target =
-        UniqueTarget(summary_.output_folder, ResultName(job->file, job->text, settings_, job->random), used_);
+    try {
+      job->target = UniqueTarget(summary_.output_folder,
+                                 ResultName(job->file, job->text, settings_, job->random), used_);
+    } catch (const std::bad_alloc&) {
+      job->failure =
+          FileFailure{job->file, FailedStep::Process, std::make_error_code(std::errc::not_enough_memory)};
+      return job;
+    }
     // Made when the first result is due, so that a run whose inputs cannot
     // be read (a mistyped path) leaves the file system as it was.
-    if (!folder_made_) folder_made_ = MakeFolderPath(summary_.output_folder);
+    if (!folder_made_) {
+      folder_made_ = MakeFolderPath(summary_.output_folder, folder_error_);
+      // What an earlier run killed in the middle of a replacement left there.
+      if (*folder_made_) platform::RemoveStaleTemporaries(summary_.output_folder);
+      folder_failed_ = !*folder_made_;
+    }
     if (!*folder_made_) {
-      job->failure =
-          FileFailure{job->file, FailedStep::Write, std::make_error_code(std::errc::not_a_directory)};
+      job->failure = FileFailure{job->file, FailedStep::Write, folder_error_};
     } else if (inputs_.count(canonical_.Of(job->target))) {
       // The output folder is also where an input lives: never write over it.
-      job->failure = FileFailure{job->file, FailedStep::Write, std::make_error_code(std::errc::file_exists)};
+      job->failure = FileFailure{job->file, FailedStep::Write, std::make_error_code(std::errc::file_exists),
+                                 job->target};
     }
     return job;
   }
@@ -280,9 +311,17 @@ class BatchRun {
       const EncodingCode detected = job->read.content.encoding;
       const EncodingCode encoding = EncodingFor(settings_.output_encoding, detected);
       const std::optional<SameBytes>& same = job->read.content.same_bytes;
-      job->written = same && encoding == detected ? WriteSameBytes(job->target, same->content(), encoding)
-                                                  : WriteTextFile(job->target, job->text, encoding);
-      if (!job->written.ok) job->failure = FileFailure{job->file, FailedStep::Write, job->written.error};
+      try {
+        job->written = same && encoding == detected ? WriteSameBytes(job->target, same->content(), encoding)
+                                                    : WriteTextFile(job->target, job->text, encoding);
+        if (!job->written.ok) {
+          job->failure = FileFailure{job->file, FailedStep::Write, job->written.error, job->target};
+        }
+      } catch (const std::bad_alloc&) {
+        // Encoding the result ran out of memory: this file fails, the batch goes on.
+        job->failure =
+            FileFailure{job->file, FailedStep::Process, std::make_error_code(std::errc::not_enough_memory)};
+      }
     }
     // The buffers serve the worker's next file.
     platform::GiveBackTextBuffer(std::move(job->text));
@@ -317,6 +356,8 @@ class BatchRun {
   PathSet inputs_;
   PathSet used_;  // the names given so far
   std::optional<bool> folder_made_;
+  std::error_code folder_error_;             // why the output folder could not be made
+  std::atomic<bool> folder_failed_ = false;  // read by the workers: no file is worth reading then
   tbb::enumerable_thread_specific<engine::Workspace> workspaces_;
   std::atomic<bool> stop_ = false;
   size_t next_ = 0;  // the next file to start; only the in-order first step touches it
@@ -349,6 +390,10 @@ std::string SummaryText(const BatchSummary& summary, SummaryFor where) {
   static const std::string kFailed = platform::Gb(" 个文件处理失败：");
   static const std::string kCannotRead = platform::Gb("（无法读取）");
   static const std::string kCannotWrite = platform::Gb("（无法写入）");
+  static const std::string kFileTooLarge = platform::Gb("（文件过大）");
+  static const std::string kResultTooLarge = platform::Gb("（结果过大）");
+  static const std::string kOutOfMemory = platform::Gb("（内存不足）");
+  static const std::string kNoFolder = platform::Gb("\r\n\r\n无法创建文件夹 ");
   static const std::string kMore = platform::Gb("……");
   static const std::string kReferences =
       platform::Gb(" 个字符在 Big5 中没有，已写成网页转义符（&#NNNNN;），浏览器中显示不变。");
@@ -364,12 +409,21 @@ std::string SummaryText(const BatchSummary& summary, SummaryFor where) {
     text += "\r\n\r\n" + Number(summary.failures.size()) + kFailed;
     for (size_t i = 0; i < summary.failures.size() && i < kShown; ++i) {
       const FileFailure& f = summary.failures[i];
-      text += "\r\n" + platform::PathText(f.file.filename()) +
-              (f.step == FailedStep::Read ? kCannotRead : kCannotWrite);
+      const bool too_large = f.error == std::errc::file_too_large;
+      const std::string& why = f.error == std::errc::not_enough_memory ? kOutOfMemory
+                               : f.step == FailedStep::Read    ? (too_large ? kFileTooLarge : kCannotRead)
+                               : f.step == FailedStep::Process ? kResultTooLarge
+                                                               : kCannotWrite;
+      text += "\r\n" + platform::PathText(f.file.filename()) + why;
     }
     if (summary.failures.size() > kShown) text += "\r\n" + kMore;
   }
+  if (summary.folder_error) {
+    text += kNoFolder + platform::PathText(summary.output_folder) + platform::Gb("：") +
+            platform::Gb(summary.folder_error.message());
+  }
   if (summary.references) text += "\r\n\r\n" + Number(summary.references) + kReferences;
+
   for (const engine::PatternProblem& p : summary.problems) {
     text += "\r\n\r\n" + engine::PatternProblemText(p, engine::ProblemTelling::Summary);
   }

@@ -31,12 +31,19 @@ struct BatchSettings {
   std::filesystem::path root = {};
 };
 
-enum class FailedStep { Read, Write };
+// Read: the file could not be read, or is larger than the run's ceiling
+// (file_too_large). Process: its text passed the ceiling on the way
+// (file_too_large) or memory ran out (not_enough_memory). Write: its result
+// could not be written.
+enum class FailedStep { Read, Write, Process };
 
 struct FileFailure {
   std::filesystem::path file;
   FailedStep step;
   std::error_code error;
+  // Write failures: the result that could not be written. Empty when the
+  // output folder could not be made (BatchSummary::folder_error says why).
+  std::filesystem::path target = {};
 };
 
 struct BatchSummary {
@@ -45,7 +52,8 @@ struct BatchSummary {
   bool stopped = false;
   int64_t elapsed_ms = 0;
   std::filesystem::path output_folder;
-  bool folder_exists = false;  // there to be opened: a result went in, or an earlier run made it
+  bool folder_exists = false;    // there to be opened: a result went in, or an earlier run made it
+  std::error_code folder_error;  // why the output folder could not be made
   std::vector<FileFailure> failures;
   size_t references = 0;                         // characters written as "&#NNNNN;" into Big5 files
   std::vector<engine::PatternProblem> problems;  // found while the files ran

@@ -8,15 +8,27 @@
 namespace paiban::files {
 
 bool MakeFolderPath(const std::filesystem::path& path) {
-  if (path.empty()) return false;
+  std::error_code ignored;
+  return MakeFolderPath(path, ignored);
+}
+
+bool MakeFolderPath(const std::filesystem::path& path, std::error_code& why) {
+  why.clear();
+  if (path.empty()) {
+    why = std::make_error_code(std::errc::no_such_file_or_directory);
+    return false;
+  }
   // A path that ends in "/" names its last folder too.
   std::filesystem::path folder = path.lexically_normal();
   if (!folder.has_filename() && folder.has_parent_path() && folder != folder.root_path()) {
     folder = folder.parent_path();
   }
+  std::filesystem::create_directories(folder, why);
+  if (why) return false;
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return !error && std::filesystem::is_directory(folder, error);
+  if (std::filesystem::is_directory(folder, error)) return true;
+  why = error ? error : std::make_error_code(std::errc::not_a_directory);
+  return false;
 }
 
 namespace {

@@ -155,12 +155,12 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
 }
 
-ReadResult ReadTextFile(const std::filesystem::path& path, KeepBytes keep) {
+ReadResult ReadTextFile(const std::filesystem::path& path, KeepBytes keep, size_t most_bytes) {
   ReadResult result;
   // A file too large for memory is a file that cannot be read, not the end
   // of the batch.
   try {
-    platform::FileBytes file = platform::ReadWholeFile(path);
+    platform::FileBytes file = platform::ReadWholeFile(path, most_bytes);
     if (file.error) {
       result.error = file.error;
       return result;

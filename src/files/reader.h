@@ -8,6 +8,8 @@
 // without a mark, when the bytes are valid UTF-8 and hold anything beyond
 // ASCII; otherwise ANSI, the bytes as they are. The text ends at its first NUL.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,7 +60,9 @@ struct ReadResult {
 };
 
 // Reads a file whole, with one open and one pass over its bytes in memory.
-// The file is opened for reading only.
-ReadResult ReadTextFile(const std::filesystem::path& path, KeepBytes keep = KeepBytes::No);
+// The file is opened for reading only. A file of more than `most_bytes` is
+// not read (file_too_large).
+ReadResult ReadTextFile(const std::filesystem::path& path, KeepBytes keep = KeepBytes::No,
+                        size_t most_bytes = SIZE_MAX);
 
 }  // namespace paiban::files

@@ -1,8 +1,7 @@
 #include "platform/file_io.h"
 
-#include "platform/text_buffer.h"
-
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <exception>
 #include <optional>
 #include <string>
+
+#include "platform/text_buffer.h"
 
 namespace paiban::platform {
 namespace {
@@ -102,28 +103,93 @@ std::string TemporaryName() {
 }
 
 // Writes the pieces into an unnamed file in `folder` and links it as `target`.
+// What a replacement keeps of the file it replaces.
+struct Kept {
+  mode_t mode;
+  uid_t owner;
+  gid_t group;
+};
+
+// Gives the new file the permission bits and, where allowed, the owner of
+// the file it replaces. Ownership first: changing the owner clears set-id
+// bits that fchmod then restores. Only a privileged process may give a file
+// away; otherwise the new file is simply ours.
+std::error_code Keep(int fd, const Kept& kept) {
+  if (::fchown(fd, kept.owner, kept.group) != 0) {
+  }
+  if (::fchmod(fd, kept.mode) != 0) return LastError();
+  return {};
+}
+
+// Writes the pieces into an unnamed file in `folder` and gives it its name
+// once complete. A new file is linked as `target`; a replacement is linked
+// under a temporary name and renamed over `target` at once, so that a kill
+// at any moment of the writing leaves no partial file behind, named or not.
 // None when that cannot be done here (no O_TMPFILE on the file system, no
 // /proc, or a file of that name appeared meanwhile): the caller takes the way
 // through a named temporary file instead.
-std::optional<std::error_code> CreateWhole(const std::string& folder, const std::filesystem::path& target,
-                                           std::initializer_list<std::string_view> pieces, Durability durability) {
+std::optional<std::error_code> WriteUnnamed(const std::string& folder, const std::filesystem::path& target,
+                                            std::initializer_list<std::string_view> pieces,
+                                            Durability durability, const std::optional<Kept>& replacing) {
   Fd fd(::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
   if (fd.get() < 0) return std::nullopt;
   if (std::error_code error = WritePieces(fd.get(), pieces)) return error;  // the unnamed file goes with fd
+  if (replacing) {
+    if (std::error_code error = Keep(fd.get(), *replacing)) return error;
+  }
   if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0) return LastError();
   const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) return std::nullopt;
-  if (!fd.Close()) {
+  if (!replacing) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      return std::nullopt;
+    if (!fd.Close()) {
+      const std::error_code error = LastError();
+      ::unlink(target.c_str());
+      return error;
+    }
+    return std::error_code();
+  }
+  std::string temporary;
+  for (int attempt = 0; attempt < 100 && temporary.empty(); ++attempt) {
+    const std::string name = folder + "/" + TemporaryName();
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary = name;
+    } else if (errno != EEXIST) {
+      return std::nullopt;
+    }
+  }
+  if (temporary.empty()) return std::nullopt;
+  if (!fd.Close() || ::rename(temporary.c_str(), target.c_str()) != 0) {
     const std::error_code error = LastError();
-    ::unlink(target.c_str());
+    ::unlink(temporary.c_str());
     return error;
   }
   return std::error_code();
 }
 
+// Whether a name is one of our temporary files, and the process that made it.
+std::optional<pid_t> TemporaryOwner(std::string_view name) {
+  constexpr std::string_view kPrefix = ".paiban-", kSuffix = ".tmp";
+  if (name.size() <= kPrefix.size() + kSuffix.size() || name.substr(0, kPrefix.size()) != kPrefix ||
+      name.substr(name.size() - kSuffix.size()) != kSuffix) {
+    return std::nullopt;
+  }
+  name = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  const size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos) return std::nullopt;
+  long long pid = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (i == dash) continue;
+    if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    if (i < dash && pid < (1LL << 32)) pid = pid * 10 + (name[i] - '0');
+  }
+  if (pid <= 0 || pid >= (1LL << 31)) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
 }  // namespace
 
-FileBytes ReadWholeFile(const std::filesystem::path& path) {
+FileBytes ReadWholeFile(const std::filesystem::path& path, size_t most_bytes) {
   FileBytes result;
   // Non-blocking, so that opening a named pipe does not wait for a writer.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -144,15 +210,24 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     result.error = std::make_error_code(std::errc::invalid_argument);
     return result;
   }
+  const auto too_large = [&result] {
+    result.bytes = std::string();
+    result.error = std::make_error_code(std::errc::file_too_large);
+    return result;
+  };
+  if (static_cast<uint64_t>(st.st_size) > most_bytes) return too_large();
   // The size is a hint: the file may change while it is read, and some files
-  // report none. Read until the end, whatever it says.
+  // report none. Read until the end, whatever it says, but not past the
+  // ceiling.
   std::string& bytes = result.bytes;
   bytes = TakeTextBuffer(0);
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {
       try {
-        bytes.resize(used == 0 ? static_cast<size_t>(st.st_size) + 1 : bytes.size() * 2 + 4096);
+        const size_t want = used == 0 ? static_cast<size_t>(st.st_size) + 1 : bytes.size() * 2 + 4096;
+        // One byte past the ceiling is enough to tell that the file passes it.
+        bytes.resize(most_bytes < want ? most_bytes + 1 : want);
       } catch (const std::exception&) {  // bad_alloc or length_error: too large for memory
         result.error = std::make_error_code(std::errc::not_enough_memory);
         bytes = std::string();
@@ -168,6 +243,7 @@ FileBytes ReadWholeFile(const std::filesystem::path& path) {
     }
     if (n == 0) break;
     used += static_cast<size_t>(n);
+    if (used > most_bytes) return too_large();
   }
   bytes.resize(used);
   return result;
@@ -191,16 +267,20 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
     keep_group = st.st_gid;
   }
 
-  if (!existed) {
-    // A new file is written unnamed and given its name once complete: it
-    // appears whole or not at all, as through a rename, with one change to
-    // the folder instead of three. The folder is what precedes the last "/",
-    // taken as a string: opening it needs no more.
+  // The file is written unnamed and given its name once complete: a new file
+  // appears whole or not at all, as through a rename, with one change to the
+  // folder instead of three, and a replacement killed at any moment leaves
+  // nothing behind. The folder is what precedes the last "/", taken as a
+  // string: opening it needs no more.
+  const std::optional<Kept> replacing =
+      existed ? std::optional<Kept>(Kept{keep_mode, keep_owner, keep_group}) : std::nullopt;
+  {
     const std::string& whole = target.native();
     const size_t slash = whole.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : whole.substr(0, slash == 0 ? 1 : slash);
-    std::optional<std::error_code> done = CreateWhole(folder, target, pieces, durability);
-    if (done) return *done;
+    if (std::optional<std::error_code> done = WriteUnnamed(folder, target, pieces, durability, replacing)) {
+      return *done;
+    }
   }
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   std::filesystem::path temporary;
@@ -220,18 +300,22 @@ std::error_code ReplaceFileContent(const std::filesystem::path& target,
     return error;
   };
   if (std::error_code error = WritePieces(fd.get(), pieces)) return fail(error);
-  if (existed) {
-    // Ownership first: changing the owner clears set-id bits that fchmod then
-    // restores. Only a privileged process may give a file away; otherwise the
-    // new file is simply ours.
-    if (::fchown(fd.get(), keep_owner, keep_group) != 0) {
-    }
-    if (::fchmod(fd.get(), keep_mode) != 0) return fail(LastError());
+  if (replacing) {
+    if (std::error_code error = Keep(fd.get(), *replacing)) return fail(error);
   }
   if (durability == Durability::Synced && ::fdatasync(fd.get()) != 0) return fail(LastError());
   if (!fd.Close()) return fail(LastError());
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(LastError());
   return {};
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::optional<pid_t> owner = TemporaryOwner(it->path().filename().native());
+    // A process that is gone answers ESRCH; one that lives, ours or not, keeps its files.
+    if (owner && ::kill(*owner, 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+  }
 }
 
 WriteCall SetWriteCallForTesting(WriteCall call) {

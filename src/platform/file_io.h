@@ -9,6 +9,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -23,8 +25,9 @@ struct FileBytes {
 };
 
 // The content of a regular file (or of what a symbolic link names). Anything
-// else, a folder or a pipe, is refused without blocking.
-FileBytes ReadWholeFile(const std::filesystem::path& path);
+// else, a folder or a pipe, is refused without blocking. A file of more than
+// `most_bytes` is refused (file_too_large) without reading more than that.
+FileBytes ReadWholeFile(const std::filesystem::path& path, size_t most_bytes = SIZE_MAX);
 
 // Whether a replacement waits until the new content is on the disk before the
 // rename. Results of a batch are only renamed: a crash may lose the newest
@@ -40,6 +43,11 @@ enum class Durability { Renamed, Synced };
 std::error_code ReplaceFileContent(const std::filesystem::path& target,
                                    std::initializer_list<std::string_view> pieces,
                                    Durability durability = Durability::Renamed);
+
+// Removes the temporary files in `folder` that a replacement left behind
+// when its process was killed: those whose process is gone. Files of a
+// process that still runs, this one included, stay.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // The write(2) through which ReplaceFileContent writes, so that a test can
 // make a disk full or a write fail. Answers the call it replaces; nullptr

@@ -211,7 +211,8 @@ class Program {
   }
 
   // Calls on_match(ovector, pair count) for each match in text order, stepping
-  // as ECMAScript does. Answers 0, or the engine's error code when it gave up.
+  // as ECMAScript does, until it answers false. Answers 0, or the engine's
+  // error code when it gave up.
   template <class OnMatch>
   int ForEachMatch(std::u16string_view subject, bool global, MatchGate* gate, pcre2_match_context* context,
                    OnMatch on_match) const {
@@ -230,8 +231,7 @@ class Program {
         break;
       }
       const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-      on_match(ov, pcre2_get_ovector_count(data));
-      if (!global) break;
+      if (!on_match(ov, pcre2_get_ovector_count(data)) || !global) break;
       start = ov[1];
       if (ov[1] == ov[0]) {
         // An empty match moves the search one unit on, or past a whole CR LF,
@@ -402,6 +402,7 @@ class ResultBuilder {
   }
 
   bool exact() const { return exact_; }
+  size_t size() const { return out_.size(); }
   std::string Take() { return std::move(out_); }
 
  private:
@@ -421,7 +422,7 @@ class ResultBuilder {
 // replacement that joins surrogate halves across its pieces.
 std::string ReplaceThroughUtf16(const Program& program, bool global, MatchGate* gate,
                                 pcre2_match_context* context, std::u16string_view s,
-                                const std::vector<TemplatePart>& parts) {
+                                const std::vector<TemplatePart>& parts, size_t most_bytes) {
   std::u16string out;
   out.reserve(s.size());
   size_t copied = 0;
@@ -441,8 +442,10 @@ std::string ReplaceThroughUtf16(const Program& program, bool global, MatchGate* 
       }
     }
     copied = ov[1];
+    // Every unit crosses back to at least one byte.
+    return out.size() <= most_bytes;
   });
-  out.append(s.substr(copied));
+  if (out.size() <= most_bytes) out.append(s.substr(copied));
   return Utf16ToGb18030(out);
 }
 
@@ -464,6 +467,7 @@ std::vector<std::string> Pattern::Matches(std::string_view subject, MatchScratch
         } else {
           matches.push_back(Utf16ToGb18030(units.substr(ov[0], ov[1] - ov[0])));
         }
+        return true;
       });
   if (status != 0) {
     if (!scratch.give_up_) scratch.give_up_ = GiveUp{text_, RegexError{ErrorText(status), -1}};
@@ -473,7 +477,7 @@ std::vector<std::string> Pattern::Matches(std::string_view subject, MatchScratch
 }
 
 std::string Pattern::Replace(std::string_view subject, std::string_view replacement, MatchScratch& scratch,
-                             MatchGate* gate) const {
+                             MatchGate* gate, size_t most_bytes) const {
   if (!program_ || !program_->MayMatch(subject)) return std::string(subject);
   MatchScratch::Engine& engine = *scratch.engine_;
   Utf16Crossing& crossing = engine.crossing;
@@ -505,15 +509,17 @@ std::string Pattern::Replace(std::string_view subject, std::string_view replacem
         }
         copied = ov[1];
         ++count;
+        return out.size() <= most_bytes;
       });
   if (status != 0) {
     if (!scratch.give_up_) scratch.give_up_ = GiveUp{text_, RegexError{ErrorText(status), -1}};
     return std::string(subject);
   }
   if (count == 0) return std::string(subject);
+  if (out.size() > most_bytes) return out.Take();
   out.Subject(copied, s.size());
   if (out.exact()) return out.Take();
-  return ReplaceThroughUtf16(*program_, options_.global, gate, engine.context, s, parts);
+  return ReplaceThroughUtf16(*program_, options_.global, gate, engine.context, s, parts, most_bytes);
 }
 
 std::string RegexWrapper::WildcardToPattern(std::string_view text) {

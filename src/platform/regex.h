@@ -8,6 +8,8 @@
 // pattern that does not compile, or a match that runs into the engine's limits,
 // matches nothing, leaves the subject unchanged, and is described by Error().
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,9 +112,11 @@ class Pattern {
   // Replaces the matches by the replacement template, with ECMAScript rules:
   // $1..$99, $&, $`, $' and $$; a group that took no part gives the empty
   // text. A search that gives up leaves the subject as it was and tells
-  // `scratch`.
+  // `scratch`. The result stops growing soon after it passes `most_bytes`: a
+  // result longer than that is cut short ("$'" alone makes a result
+  // quadratic in the subject).
   std::string Replace(std::string_view subject, std::string_view replacement, MatchScratch& scratch,
-                      MatchGate* gate = nullptr) const;
+                      MatchGate* gate = nullptr, size_t most_bytes = SIZE_MAX) const;
 
  private:
   std::shared_ptr<const Program> program_;

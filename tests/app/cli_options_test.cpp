@@ -62,5 +62,20 @@ TEST(CliOptionsTest, UsageErrorsAreNamed) {
   EXPECT_EQ(std::get<Options>(ParseArguments({"--version"})).command, Command::Version);
 }
 
+TEST(CliOptionsTest, MaxSizeTakesBytesOrKMG) {
+  const struct {
+    const char* text;
+    std::optional<size_t> size;
+  } cases[] = {
+      {"1000", 1000},          {"1K", 1024},         {"800m", size_t{800} << 20},
+      {"2G", size_t{2} << 30}, {"0", std::nullopt},  {"", std::nullopt},
+      {"1T", std::nullopt},    {"-1", std::nullopt}, {"G", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ByteSize(c.text), c.size);
+  }
+}
+
 }  // namespace
 }  // namespace paiban::cli

@@ -241,6 +241,31 @@ TEST_F(CliTest, CtrlCFinishesTheCurrentFileAndEndsWithTheSummary) {
   EXPECT_EQ(results, processed);
 }
 
+// `apply < /dev/zero` read until memory ran out. Input stops at the ceiling
+// with status 1, and nothing is written.
+TEST_F(CliTest, ApplyStopsAtTheSizeCeiling) {
+  Outcome o =
+      RunCli(dir_, {"apply", "--config", config_.string(), "--max-size", "1K"}, std::string(1025, 'x'));
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find("输入过大 / input too large: more than 1K"), std::string::npos) << o.err;
+
+  o = RunCli(dir_, {"apply", "--config", config_.string(), "--max-size", "1K"}, std::string(1024, 'x'));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, std::string(1024, 'x'));
+
+  EXPECT_EQ(RunCli(dir_, {"apply", "--config", config_.string(), "--max-size", "ten"}).status, 2);
+}
+
+TEST_F(CliTest, RunSaysWhyAResultCannotBeWrittenByItsOwnPath) {
+  PutFile(dir_.path() / "a.txt", "apple");
+  fs::create_directories(dir_.path() / "处理结果" / "a.txt");
+  const Outcome o = RunCli(dir_, {"run", "--config", config_.string(), (dir_.path() / "a.txt").string()});
+  EXPECT_EQ(o.status, 1);
+  const std::string result = (dir_.path() / "处理结果" / "a.txt").string();
+  EXPECT_NE(o.err.find("cannot write: " + result + ": "), std::string::npos) << o.err;
+}
+
 TEST_F(CliTest, HelpIsInChineseAndEnglish) {
   const Outcome o = RunCli(dir_, {"--help"});
   EXPECT_EQ(o.status, 0);

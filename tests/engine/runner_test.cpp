@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "support/heap_meter.h"
 #include "support/run_items.h"
 #include "support/test_support.h"
 
@@ -186,6 +187,78 @@ TEST(RunnerTest, ThreadsShareTheStagesEachWithItsOwnWorkspace) {
   for (size_t t = 0; t < 4; ++t) threads.emplace_back(work_through, t);
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(shared, alone);
+}
+
+// Items that multiply a text: each would make a megabyte of input hundreds
+// of megabytes or more.
+std::vector<std::pair<const char*, FunctionItem>> Amplifiers() {
+  std::vector<std::pair<const char*, FunctionItem>> items;
+  items.emplace_back("a pattern replaced by what follows each match", RegexReplacement("a", "$'"));
+  items.emplace_back("a list pair with a long target", Replacement("a", std::string(1000, 'b')));
+  FunctionItem lines;
+  lines.enabled = lines.lines.in_use = true;
+  lines.lines.head = std::string(1000, '>');
+  items.emplace_back("a long head on every line", lines);
+  FunctionItem indent;
+  indent.enabled = indent.layout.in_use = indent.layout.indent = true;
+  indent.layout.indent_type = IndentType::Width;
+  indent.layout.indent_width = 1000;
+  items.emplace_back("a thousand spaces of indent", indent);
+  FunctionItem keywords;
+  keywords.enabled = keywords.keywords.in_use = true;
+  keywords.keywords.keyword_data = "k";
+  keywords.keywords.count_low = keywords.keywords.count_high = 2000000000;
+  keywords.keywords.wrap_template = std::string(1000, '*');
+  items.emplace_back("a count of 10^30 with a template of a thousand stars", keywords);
+  return items;
+}
+
+// Some valid settings make a result without limit: a keyword count typed as
+// 10^30 with a long template made 850 MB of 1.7 MB and used 16 GB on the way,
+// and under a memory limit the process was killed. Now such a text fails when
+// its result passes the ceiling, the memory used stays within a small
+// multiple of the ceiling, and the run goes on with the next text.
+TEST(RunnerTest, AResultAboveTheCeilingFailsThatTextAndNoMore) {
+  constexpr size_t kCeiling = 4 << 20;
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "a a\r\n";
+  for (auto& [name, item] : Amplifiers()) {
+    SCOPED_TRACE(name);
+    Runner runner;
+    runner.SetMostTextBytes(kCeiling);
+    runner.Prepare({item});
+    testing::HeapMeter meter;
+    AppliedText applied = runner.ApplyChecked(text);
+    EXPECT_EQ(applied.failure, TextFailure::TooLarge);
+    EXPECT_TRUE(applied.text.empty());
+    EXPECT_LE(meter.peak_bytes(), 4 * kCeiling + 4 * text.size());
+    // The next, small text of the same run comes through.
+    applied = runner.ApplyChecked("xyz");
+    EXPECT_EQ(applied.failure, std::nullopt);
+    EXPECT_GE(applied.text.size(), 3u);
+  }
+}
+
+TEST(RunnerTest, ATextAboveTheCeilingFailsBeforeAnyItem) {
+  Runner runner;
+  runner.SetMostTextBytes(10);
+  runner.Prepare({Replacement("a", "b")});
+  EXPECT_EQ(runner.ApplyChecked(std::string(11, 'a')).failure, TextFailure::TooLarge);
+  EXPECT_EQ(runner.ApplyChecked(std::string(10, 'a')).text, std::string(10, 'b'));
+}
+
+// An allocation that fails anywhere in a text's processing fails that text;
+// the process and the run go on.
+TEST(RunnerTest, MemoryRunningOutFailsTheTextNotTheRun) {
+  const std::string text(1 << 20, 'a');
+  Runner runner;
+  runner.Prepare({RegexReplacement("a", "bb"), Replacement("b", "c")});
+  {
+    testing::HeapMeter meter;
+    meter.FailAllocationsFrom(text.size() + 2);  // the text itself may still be copied
+    EXPECT_EQ(runner.ApplyChecked(text).failure, TextFailure::OutOfMemory);
+  }
+  EXPECT_EQ(runner.ApplyChecked("ab").text, "ccc");
 }
 
 }  // namespace

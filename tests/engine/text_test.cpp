@@ -1,8 +1,11 @@
 #include "engine/text.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <random>
 
 #include "support/test_support.h"
@@ -98,7 +101,8 @@ TEST(PrimitivesTest, FindAgreesWithACharacterByCharacterScan) {
         break;
       }
     }
-    ASSERT_EQ(FindText(text, part, letter_case), expected) << n << " " << ::testing::PrintToString(text) << " / " << ::testing::PrintToString(part);
+    ASSERT_EQ(FindText(text, part, letter_case), expected)
+        << n << " " << ::testing::PrintToString(text) << " / " << ::testing::PrintToString(part);
   }
 }
 
@@ -107,8 +111,9 @@ TEST(PrimitivesTest, FindBytePairAgreesWithAByteByByteScan) {
   const char bytes[] = {'<', 'h', 'H', 'a', '/', '\xA3', '\xAE', '\x81'};
   std::uniform_int_distribution<size_t> pick(0, std::size(bytes) - 1);
   auto same = [](char a, char b, Case c) {
-    return a == b || (c == Case::Insensitive && std::isalpha(static_cast<unsigned char>(a)) &&
-                      std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)));
+    return a == b ||
+           (c == Case::Insensitive && std::isalpha(static_cast<unsigned char>(a)) &&
+            std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)));
   };
   for (int n = 0; n < 5000; ++n) {
     std::string text;
@@ -135,6 +140,47 @@ TEST(PrimitivesTest, FindComparesAsciiLettersWithoutCaseOnlyWhenAsked) {
   EXPECT_EQ(FindText("", "", Case::Sensitive), std::nullopt);
   EXPECT_EQ(FindText("ab", "abc", Case::Sensitive), std::nullopt);
   EXPECT_EQ(FindText("abcabc", "bc", Case::Sensitive, 2), 4u);
+}
+
+// Bytes right before memory that may not be read: a function that reads
+// further than it should stops the test there.
+class TextBeforeAFence {
+ public:
+  explicit TextBeforeAFence(std::string_view bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    size_ = (bytes.size() + page - 1) / page * page + page;
+    void* map = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) std::abort();
+    base_ = static_cast<char*>(map);
+    char* const fence = base_ + size_ - page;
+    mprotect(fence, page, PROT_NONE);
+    std::memcpy(fence - bytes.size(), bytes.data(), bytes.size());
+    // The view runs on into the fence, as a longer text would.
+    view_ = std::string_view(fence - bytes.size(), bytes.size() + page);
+  }
+  ~TextBeforeAFence() { munmap(base_, size_); }
+  std::string_view view() const { return view_; }
+
+ private:
+  char* base_ = nullptr;
+  size_t size_ = 0;
+  std::string_view view_;
+};
+
+// A search for a letter in either case once looked for each case in turn
+// through the whole rest of the text, at every call: replacing "z" in a text
+// of "Z" took time quadratic in its size. A search reads no further than the
+// match it finds (beyond a few bytes read together).
+TEST(PrimitivesTest, FindReadsNoFurtherThanTheMatch) {
+  const TextBeforeAFence fenced(std::string(4096, 'Z') + "a" + std::string(32, '-'));
+  const std::string_view text = fenced.view();
+  for (const size_t from : {size_t{0}, size_t{1000}, size_t{4000}}) {
+    SCOPED_TRACE(from);
+    EXPECT_EQ(FindText(text, "z", Case::Insensitive, from), from);
+    EXPECT_EQ(FindText(text, "zz", Case::Insensitive, from), from);
+    EXPECT_EQ(FindText(text, "Z", Case::Sensitive, from), from);
+    EXPECT_EQ(FindText(text, "za", Case::Insensitive, from), 4095u);
+  }
 }
 
 TEST(PrimitivesTest, ReplaceTextCountsFromTheLeftAndKeepsFullWidthLetters) {
@@ -201,8 +247,15 @@ TEST(PrimitivesTest, LeadingIntReadsEditBoxNumbers) {
     const char* text;
     int value;
   } cases[] = {
-      {"", 0},      {"12", 12},   {"１２", 12},      {"  -3x", -3}, {"+7", 7},
-      {"x5", 0},    {"-", 0},     {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+      {"", 0},
+      {"12", 12},
+      {"１２", 12},
+      {"  -3x", -3},
+      {"+7", 7},
+      {"x5", 0},
+      {"-", 0},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

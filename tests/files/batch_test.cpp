@@ -1,9 +1,11 @@
 #include "files/batch.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <map>
 
 #include "files/reader.h"
@@ -169,6 +171,82 @@ TEST(BatchTest, AnOutputFolderThatCannotBeMadeFailsEveryWrite) {
   ASSERT_EQ(s.failures.size(), 1u);
   EXPECT_EQ(s.failures[0].step, FailedStep::Write);
   EXPECT_EQ(FileContent(dir.path() / "处理结果"), "a file where the folder should be");
+}
+
+// A file or a result above the run's ceiling fails that one file with a
+// clear word, nothing is written for it, and the rest of the batch is done.
+TEST(BatchTest, FilesAndResultsAboveTheCeilingFailAloneAndSaySo) {
+  ScratchDir dir;
+  PutFile(dir.path() / "big.txt", std::string(100, 'x'));
+  PutFile(dir.path() / "grows.txt", std::string(50, 'a'));
+  PutFile(dir.path() / "small.txt", "a");
+  engine::Runner runner;
+  runner.SetMostTextBytes(80);
+  runner.Prepare({Replacement("a", "bb")});
+  Host host;
+  const BatchSummary s = RunBatch(
+      {dir.path() / "big.txt", dir.path() / "grows.txt", dir.path() / "small.txt"}, runner, {}, host);
+  runner.End();
+  EXPECT_EQ(s.processed, 1);
+  ASSERT_EQ(s.failures.size(), 2u);
+  EXPECT_EQ(s.failures[0].step, FailedStep::Read);
+  EXPECT_EQ(s.failures[0].error, std::errc::file_too_large);
+  EXPECT_EQ(s.failures[1].step, FailedStep::Process);
+  EXPECT_EQ(s.failures[1].error, std::errc::file_too_large);
+  EXPECT_FALSE(fs::exists(dir.path() / "处理结果" / "big.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() / "处理结果" / "grows.txt"));
+  EXPECT_EQ(FileContent(dir.path() / "处理结果" / "small.txt"), "bb");
+  const std::string summary = U(SummaryText(s, SummaryFor::Window));
+  EXPECT_NE(summary.find("big.txt（文件过大）\r\ngrows.txt（结果过大）"), std::string::npos) << summary;
+}
+
+// On a read-only mount every file of a batch reported "Not a directory".
+// The folder's own reason is kept, said once, and no further file is read.
+TEST(BatchTest, AnOutputFolderThatCannotBeMadeIsReportedOnceWithItsReason) {
+  ScratchDir dir;
+  PutFile(dir.path() / "处理结果", "a file where the folder should be");
+  PutFile(dir.path() / "a.txt", "a");
+  PutFile(dir.path() / "b.txt", "a");
+  Host host;
+  const BatchSummary s = RunFiles({dir.path() / "a.txt", dir.path() / "b.txt"}, host);
+  ASSERT_TRUE(s.folder_error);
+  ASSERT_EQ(s.failures.size(), 2u);
+  for (const FileFailure& f : s.failures) {
+    EXPECT_EQ(f.error, s.folder_error);
+    EXPECT_TRUE(f.target.empty());
+  }
+  const std::string summary = U(SummaryText(s, SummaryFor::CommandLine));
+  const size_t said = summary.find("无法创建文件夹 ");
+  ASSERT_NE(said, std::string::npos) << summary;
+  EXPECT_EQ(summary.find("无法创建文件夹", said + 1), std::string::npos) << summary;
+  EXPECT_NE(summary.find(s.folder_error.message()), std::string::npos) << summary;
+}
+
+// A write that fails names the result it was to write, not the input.
+TEST(BatchTest, AFailedWriteNamesTheResult) {
+  ScratchDir dir;
+  PutFile(dir.path() / "a.txt", "a");
+  fs::create_directories(dir.path() / "处理结果" / "a.txt");  // a folder where the result should go
+  Host host;
+  const BatchSummary s = RunFiles({dir.path() / "a.txt"}, host);
+  ASSERT_EQ(s.failures.size(), 1u);
+  EXPECT_EQ(s.failures[0].step, FailedStep::Write);
+  EXPECT_EQ(s.failures[0].target, dir.path() / "处理结果" / "a.txt");
+}
+
+TEST(BatchTest, ABatchRemovesTemporariesThatAKilledRunLeft) {
+  ScratchDir dir;
+  PutFile(dir.path() / "a.txt", "a");
+  fs::create_directories(dir.path() / "处理结果");
+  pid_t gone = 0;
+  for (pid_t pid = 4000000; pid > 1 && !gone; pid -= 997) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) gone = pid;
+  }
+  const fs::path stale = dir.path() / "处理结果" / (".paiban-" + std::to_string(gone) + "-0.tmp");
+  PutFile(stale, "half a result");
+  Host host;
+  EXPECT_EQ(RunFiles({dir.path() / "a.txt"}, host).processed, 1);
+  EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST(BatchTest, NoTwoFilesOfABatchShareAnOutputAndNoInputIsWrittenOver) {

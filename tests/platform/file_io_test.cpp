@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@ namespace fs = std::filesystem;
 
 using testing::PutFile;
 
-std::string Get(const fs::path& path) { return testing::FileContent(path); }
+std::string Get(const fs::path& path) {
+  return testing::FileContent(path);
+}
 
 // What a folder holds, to see that no temporary file was left behind.
 std::vector<std::string> Names(const fs::path& folder) {
@@ -109,6 +112,63 @@ TEST(ReplaceFileContentTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   }
   EXPECT_EQ(Get(target), "old content");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"out.txt"});
+}
+
+// What the folder of the file being written holds while its bytes go out:
+// a kill at that moment leaves exactly this.
+std::vector<std::string> g_seen_while_writing;
+fs::path g_watched;
+ssize_t WriteAndLook(int fd, const void* data, size_t size) {
+  for (const std::string& name : Names(g_watched)) g_seen_while_writing.push_back(name);
+  return ::write(fd, data, size);
+}
+
+// A run killed while it replaced an earlier result left a partial
+// ".paiban-<pid>-N.tmp" beside it for good. A replacement is now written
+// unnamed too, and only a whole file ever gets a name.
+TEST(ReplaceFileContentTest, NoNamedFileExistsWhileAReplacementIsWritten) {
+  testing::ScratchDir dir;
+  const fs::path target = dir.path() / "out.txt";
+  PutFile(target, "old");
+  g_watched = dir.path();
+  g_seen_while_writing.clear();
+  {
+    WriteCallScope scope(WriteAndLook);
+    EXPECT_FALSE(ReplaceFileContent(target, {"new ", "content"}));
+    EXPECT_FALSE(ReplaceFileContent(dir.path() / "fresh.txt", {"x"}));
+  }
+  ASSERT_FALSE(g_seen_while_writing.empty());
+  for (const std::string& name : g_seen_while_writing) EXPECT_EQ(name, "out.txt");
+  EXPECT_EQ(Get(target), "new content");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fresh.txt", "out.txt"}));
+}
+
+// A process id that no process has now.
+pid_t GonePid() {
+  for (pid_t pid = 4000000; pid > 1; pid -= 997) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return pid;
+  }
+  return 0;
+}
+
+TEST(RemoveStaleTemporariesTest, RemovesTheFilesOfProcessesThatAreGoneOnly) {
+  testing::ScratchDir dir;
+  const pid_t gone = GonePid();
+  ASSERT_NE(gone, 0);
+  const std::string stale = ".paiban-" + std::to_string(gone) + "-3.tmp";
+  const std::string live = ".paiban-" + std::to_string(::getpid()) + "-0.tmp";
+  for (const std::string& name : {stale, live, std::string(".paiban-x-1.tmp"), std::string("a.txt")}) {
+    PutFile(dir.path() / name, "partial");
+  }
+  RemoveStaleTemporaries(dir.path());
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{live, ".paiban-x-1.tmp", "a.txt"}));
+}
+
+TEST(ReadWholeFileTest, AFileAboveTheCeilingIsNotRead) {
+  testing::ScratchDir dir;
+  PutFile(dir.path() / "f", "0123456789");
+  EXPECT_EQ(ReadWholeFile(dir.path() / "f", 9).error, std::errc::file_too_large);
+  EXPECT_EQ(ReadWholeFile(dir.path() / "f", 10).bytes, "0123456789");
 }
 
 TEST(ReplaceFileContentTest, RefusesReadOnlyFilesFoldersAndMissingFolders) {

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_set>
 
@@ -94,14 +96,25 @@ void Report(std::FILE* err, const std::vector<engine::PatternProblem>& problems)
   }
 }
 
-bool ReadAll(int fd, std::string& bytes) {
+enum class ReadEnd { Whole, Failed, TooLarge };
+
+// All bytes of `fd`, but never more than one past `most_bytes`: an endless
+// input such as /dev/zero stops at the ceiling.
+ReadEnd ReadAll(int fd, std::string& bytes, size_t most_bytes) {
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    const size_t room = most_bytes - std::min(most_bytes, bytes.size()) + 1;
+    const ssize_t n = read(fd, buffer, std::min(sizeof buffer, room));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
+    if (n < 0) return ReadEnd::Failed;
+    if (n == 0) return ReadEnd::Whole;
+    // Grown as append would grow it, but never beyond one byte past the ceiling.
+    if (bytes.capacity() - bytes.size() < static_cast<size_t>(n)) {
+      bytes.reserve(std::min(std::max(bytes.capacity() * 2, bytes.size() + static_cast<size_t>(n)),
+                             most_bytes == SIZE_MAX ? SIZE_MAX : most_bytes + 1));
+    }
     bytes.append(buffer, static_cast<size_t>(n));
+    if (bytes.size() > most_bytes) return ReadEnd::TooLarge;
   }
 }
 
@@ -129,6 +142,20 @@ std::optional<Crossing> StateAcrossFiles(const engine::Runner& runner, const fil
   return std::nullopt;
 }
 
+std::string SizeText(size_t bytes);
+
+// "结果过大 / result too large: more than 512M (--max-size)" and its kin.
+std::string AboveCeiling(std::string_view what, size_t most_bytes) {
+  return std::string(what) + ": more than " + SizeText(most_bytes) + " (--max-size)";
+}
+
+std::string SizeText(size_t bytes) {
+  if (bytes % (size_t{1} << 30) == 0) return std::to_string(bytes >> 30) + "G";
+  if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + "M";
+  if (bytes % (size_t{1} << 10) == 0) return std::to_string(bytes >> 10) + "K";
+  return std::to_string(bytes);
+}
+
 // Seeds the random source and loads the configuration; false (said on
 // standard error) when there is none to run.
 bool Start(const Options& options, Session& session, std::FILE* err) {
@@ -144,28 +171,58 @@ bool Start(const Options& options, Session& session, std::FILE* err) {
 int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) {
   Session session;
   if (!Start(options, session, err)) return kExitUsage;
+  const size_t most_bytes = options.most_bytes.value_or(engine::kDefaultMostTextBytes);
   std::string bytes;
-  if (!ReadAll(input_fd, bytes)) {
-    std::fprintf(err, "paiban-cli: 无法读取标准输入 / cannot read standard input: %s\n",
-                 std::strerror(errno));
-    return kExitUsage;
+  switch (ReadAll(input_fd, bytes, most_bytes)) {
+    case ReadEnd::Whole: break;
+    case ReadEnd::Failed:
+      std::fprintf(err, "paiban-cli: 无法读取标准输入 / cannot read standard input: %s\n",
+                   std::strerror(errno));
+      return kExitUsage;
+    case ReadEnd::TooLarge:
+      std::fprintf(err, "paiban-cli: %s\n", AboveCeiling("输入过大 / input too large", most_bytes).c_str());
+      return kExitFailed;
   }
-  files::DecodedText input = files::DecodeFileContent(std::move(bytes));
-  engine::Runner runner;
-  runner.Prepare(session.RunItems());
-  Report(err, runner.TakeNewProblems());
-  const std::string text = runner.Apply(std::move(input.text));
-  Report(err, runner.TakeNewProblems());
-  runner.End();
-  const files::EncodedText encoded = files::EncodeForFile(
-      text, files::EncodingFor(session.Choices(options).settings.output_encoding, input.encoding));
-  auto put = [out](std::string_view bytes) {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  };
-  const bool written = put(encoded.mark) && put(encoded.bytes) && std::fflush(out) == 0;
-  if (!written) {
-    std::fprintf(err, "paiban-cli: 无法写入标准输出 / cannot write standard output: %s\n",
-                 std::strerror(errno));
+  // Memory running out anywhere on the way fails this input with a message,
+  // as it fails one file of a batch.
+  try {
+    files::DecodedText input = files::DecodeFileContent(std::move(bytes));
+    engine::Runner runner;
+    runner.SetMostTextBytes(most_bytes);
+    runner.Prepare(session.RunItems());
+    Report(err, runner.TakeNewProblems());
+    engine::AppliedText applied = runner.ApplyChecked(std::move(input.text));
+    Report(err, runner.TakeNewProblems());
+    runner.End();
+    if (applied.failure) {
+      std::fprintf(err, "paiban-cli: %s\n",
+                   *applied.failure == engine::TextFailure::TooLarge
+                       ? AboveCeiling("结果过大 / result too large", most_bytes).c_str()
+                       : "内存不足 / out of memory");
+      return kExitFailed;
+    }
+    const files::EncodingCode encoding =
+        files::EncodingFor(session.Choices(options).settings.output_encoding, input.encoding);
+    auto put = [out](std::string_view bytes) {
+      return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    };
+    bool written;
+    if (encoding == files::EncodingCode::Ansi) {
+      // The text's own bytes, up to its first NUL: no copy of a large result.
+      const std::string_view text = applied.text;
+      written = put(text.substr(0, text.find('\0'))) && std::fflush(out) == 0;
+    } else {
+      const files::EncodedText encoded = files::EncodeForFile(applied.text, encoding);
+      std::string().swap(applied.text);
+      written = put(encoded.mark) && put(encoded.bytes) && std::fflush(out) == 0;
+    }
+    if (!written) {
+      std::fprintf(err, "paiban-cli: 无法写入标准输出 / cannot write standard output: %s\n",
+                   std::strerror(errno));
+      return kExitFailed;
+    }
+  } catch (const std::bad_alloc&) {
+    std::fprintf(err, "paiban-cli: 内存不足 / out of memory\n");
     return kExitFailed;
   }
   return kExitOk;
@@ -191,6 +248,7 @@ int Run(const Options& options, std::FILE* err) {
   }
 
   engine::Runner runner;
+  if (options.most_bytes) runner.SetMostTextBytes(*options.most_bytes);
   runner.Prepare(session.RunItems());
   Report(err, runner.TakeNewProblems());
   if (options.shard) {
@@ -219,10 +277,32 @@ int Run(const Options& options, std::FILE* err) {
   runner.End();
 
   // Problems met while running are told by the summary, with the pattern.
+  if (summary.folder_error) {
+    std::fprintf(err, "paiban-cli: 无法创建文件夹 / cannot create folder: %s: %s\n",
+                 summary.output_folder.c_str(), summary.folder_error.message().c_str());
+  }
   for (const files::FileFailure& f : summary.failures) {
-    std::fprintf(err, "paiban-cli: %s: %s: %s\n",
-                 f.step == files::FailedStep::Read ? "无法读取 / cannot read" : "无法写入 / cannot write",
-                 f.file.c_str(), f.error.message().c_str());
+    switch (f.step) {
+      case files::FailedStep::Read:
+        std::fprintf(err, "paiban-cli: 无法读取 / cannot read: %s: %s\n", f.file.c_str(),
+                     f.error == std::errc::file_too_large
+                         ? AboveCeiling("文件过大 / file too large", runner.most_text_bytes()).c_str()
+                         : f.error.message().c_str());
+        break;
+      case files::FailedStep::Process:
+        std::fprintf(err, "paiban-cli: 无法处理 / cannot process: %s: %s\n", f.file.c_str(),
+                     f.error == std::errc::file_too_large
+                         ? AboveCeiling("结果过大 / result too large", runner.most_text_bytes()).c_str()
+                         : "内存不足 / out of memory");
+        break;
+      case files::FailedStep::Write:
+        // Without a result path the folder could not be made, which was said once above.
+        if (!f.target.empty()) {
+          std::fprintf(err, "paiban-cli: 无法写入 / cannot write: %s: %s\n", f.target.c_str(),
+                       f.error.message().c_str());
+        }
+        break;
+    }
   }
   std::fprintf(err, "%s\n", ForTerminal(files::SummaryText(summary, files::SummaryFor::CommandLine)).c_str());
   const bool all_done = summary.failures.empty() && !summary.stopped && summary.processed == summary.total;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/runner.h"
 #include "platform/gb18030.h"
 
 namespace paiban::cli {
@@ -24,6 +25,25 @@ std::optional<files::OutputEncoding> EncodingChoice(std::string_view text) {
     if (text == std::to_string(i) || SameAsciiCaseless(text, kItems[i])) return files::OutputEncodingAt(i);
   }
   return std::nullopt;
+}
+
+std::optional<size_t> ByteSize(std::string_view text) {
+  uint64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end == text.data() || number == 0) return std::nullopt;
+  std::string_view unit(end, static_cast<size_t>(text.data() + text.size() - end));
+  int shift = 0;
+  if (SameAsciiCaseless(unit, "K")) {
+    shift = 10;
+  } else if (SameAsciiCaseless(unit, "M")) {
+    shift = 20;
+  } else if (SameAsciiCaseless(unit, "G")) {
+    shift = 30;
+  } else if (!unit.empty()) {
+    return std::nullopt;
+  }
+  if (number > (SIZE_MAX >> shift)) return std::nullopt;
+  return static_cast<size_t>(number) << shift;
 }
 
 std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& arguments) {
@@ -82,7 +102,7 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
       continue;
     }
     if (arg != "--config" && arg != "--encoding" && arg != "--seed" && arg != "--filter" && arg != "--jobs" &&
-        arg != "--shard") {
+        arg != "--shard" && arg != "--max-size") {
       return UsageError{"未知选项 / unknown option: " + arg};
     }
     if ((arg == "--filter" || arg == "--jobs" || arg == "--shard") && options.command != Command::Run) {
@@ -94,6 +114,9 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
       options.config = std::filesystem::path(*v);
     } else if (arg == "--filter") {
       options.filter = platform::Utf8ToGb18030(*v);
+    } else if (arg == "--max-size") {
+      options.most_bytes = ByteSize(*v);
+      if (!options.most_bytes) return UsageError{"无效的大小 / invalid size: " + *v + " (e.g. 2G, 800M)"};
     } else if (arg == "--encoding") {
       options.encoding = EncodingChoice(*v);
       if (!options.encoding) {
@@ -129,11 +152,13 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
   return options;
 }
 
+static_assert(engine::kDefaultMostTextBytes == size_t{512} << 20, "the help text states the default ceiling");
+
 std::string HelpText() {
   return R"(用法：
-  paiban-cli apply [--config 文件] [--encoding 编码] [--seed 数字]
+  paiban-cli apply [--config 文件] [--encoding 编码] [--seed 数字] [--max-size 大小]
   paiban-cli run [--config 文件] [--filter 过滤] [--encoding 编码] [--random-names] [--seed 数字]
-                 [--jobs N] [--shard K/N] 路径...
+                 [--jobs N] [--shard K/N] [--max-size 大小] 路径...
 
   apply    从标准输入读取一个文件的内容，按配置处理，结果写到标准输出。
   run      批量处理：一个文件夹（按过滤选取其中的文件），或若干文件；
@@ -151,14 +176,17 @@ std::string HelpText() {
                     用于多台机器分担一个批次；各份的结果合起来与一次运行相同，
                     除非流程带有跨文件的状态（顺序调用或不重复随机的关键词、随机改名），
                     此时会在标准错误上说明
+  --max-size 大小   单个文件及其处理结果的大小上限，如 2G、800M；默认 512M。
+                    超过上限的文件不处理、不写入，报告“文件过大”或“结果过大”；
+                    apply 读取标准输入到上限为止，超过则以状态 1 退出
   --help, --version
 
 退出状态：0 全部成功；1 有文件失败或没有匹配的文件；2 用法或配置错误。
 
 Usage:
-  paiban-cli apply [--config FILE] [--encoding E] [--seed N]
+  paiban-cli apply [--config FILE] [--encoding E] [--seed N] [--max-size SIZE]
   paiban-cli run [--config FILE] [--filter F] [--encoding E] [--random-names] [--seed N]
-                 [--jobs N] [--shard K/N] PATH...
+                 [--jobs N] [--shard K/N] [--max-size SIZE] PATH...
 
   apply    Reads one file's content from standard input, processes it as the
            configuration says, and writes the result to standard output.
@@ -183,6 +211,10 @@ Options:
                     run, unless the pipeline carries state from file to file
                     (keywords in sequence or without repetition, random names),
                     which is then said on standard error
+  --max-size SIZE   the size ceiling of each file and of its result, such as 2G or
+                    800M; default 512M. A file or result above it fails with "file
+                    too large" or "result too large" and nothing is written; apply
+                    reads standard input up to it and exits with status 1 beyond
   --help, --version
 
 Exit status: 0 all done; 1 a file failed or none matched; 2 usage or configuration error.

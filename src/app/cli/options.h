@@ -26,6 +26,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::optional<int> jobs;            // workers of a run; default every core
   std::optional<files::Shard> shard;  // only this share of the run's files
+  std::optional<size_t> most_bytes;   // the size ceiling of an input or a result
   std::vector<std::filesystem::path> paths;
 };
 
@@ -37,6 +38,10 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
 
 // The output-encoding choice named by an index 0 to 4 or by its item text.
 std::optional<files::OutputEncoding> EncodingChoice(std::string_view text);
+
+// A size in bytes, as --max-size takes it: digits with an optional K, M or G
+// (powers of 1024). None when it is no such size or zero.
+std::optional<size_t> ByteSize(std::string_view text);
 
 // The help text, in Chinese and in English (UTF-8).
 std::string HelpText();

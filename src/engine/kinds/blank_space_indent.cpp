@@ -97,7 +97,11 @@ size_t NextLineBreak(std::string_view text, size_t from) {
 // blanks run greedily, so a line matches exactly when its blanks reach CR LF.
 // No match can begin between CR and LF: what follows there is LF, not CR.
 std::string DeleteBlankLines(std::string text) {
+  // The buffer is taken once, at the first deletion: a text that begins with
+  // blank lines adds nothing to it for a while, and taking a new one for each
+  // of them would allocate the whole text's size once per line.
   std::string out;
+  bool taken = false;
   size_t copied = 0;
   size_t line = 0;
   const size_t n = text.size();
@@ -113,7 +117,10 @@ std::string DeleteBlankLines(std::string text) {
       }
     }
     if (k + 1 < n && text[k] == '\r' && text[k + 1] == '\n') {
-      if (out.empty()) out = platform::TakeTextBuffer(n);
+      if (!taken) {
+        out = platform::TakeTextBuffer(n);
+        taken = true;
+      }
       out.append(std::string_view(text).substr(copied, line - copied));
       copied = line = k + 2;
       continue;
@@ -122,7 +129,7 @@ std::string DeleteBlankLines(std::string text) {
     if (lf >= n) break;
     line = lf + 1;
   }
-  if (copied == 0) return text;
+  if (!taken) return text;
   out.append(std::string_view(text).substr(copied));
   platform::GiveBackTextBuffer(std::move(text));
   return out;
@@ -157,7 +164,10 @@ std::string Apply(const Prepared& p, std::string text, Workspace& work) {
     }
   }
   if (b.trim_blanks) text = p.blanks.Replace(text, "", work.match);
-  if (b.indent) text = p.lines.Replace(text, p.indent + "$1", work.match);
+  // An indent of a thousand full-width spaces makes a text of short lines
+  // hundreds of times larger.
+  if (b.indent)
+    text = WithinCeiling(p.lines.Replace(text, p.indent + "$1", work.match, nullptr, work.most_bytes), work);
   // Each join takes the first character of the next line, so of several short
   // lines in a row only every second break goes in one run.
   if (b.join_lines) text = p.joins.Replace(text, "$1$3", work.match);

@@ -173,6 +173,9 @@ std::string InsertKeywords(std::string_view text, const InsertOptions& options, 
   }
   std::sort(sorted.begin(), sorted.end());
 
+  // A count typed as 10^30 with a long template can make a result hundreds
+  // of times the text. Such a result is never built.
+  if (text.size() + extra > options.most_bytes) throw ResultTooLarge{};
   std::string out;
   out.reserve(text.size() + extra);
   size_t copied = 0;
@@ -212,7 +215,11 @@ std::string Apply(const Prepared& p, std::string text, Workspace& work, Carried&
   auto chosen_text = [&](int index) -> std::string_view {
     if (!use_template) return keywords[static_cast<size_t>(index)];
     std::optional<std::string>& w = wrapped[static_cast<size_t>(index)];
-    if (!w) w = ReplaceText(b.wrap_template, "*", keywords[static_cast<size_t>(index)], 0, Case::Sensitive);
+    if (!w) {
+      w = WithinCeiling(ReplaceText(b.wrap_template, "*", keywords[static_cast<size_t>(index)], 0,
+                                    Case::Sensitive, work.most_bytes),
+                        work);
+    }
     return *w;
   };
   auto choose = [&]() -> int {
@@ -229,7 +236,8 @@ std::string Apply(const Prepared& p, std::string text, Workspace& work, Carried&
 
   const InsertOptions options{.avoid_words = b.avoid_words,
                               .avoid_tags = b.avoid_tags,
-                              .interval = b.insertion_type == InsertionSpread::EverySpacing ? b.spacing : 0};
+                              .interval = b.insertion_type == InsertionSpread::EverySpacing ? b.spacing : 0,
+                              .most_bytes = work.most_bytes};
   if (b.different_each) {
     std::vector<std::string_view> list;
     list.reserve(static_cast<size_t>(n));

@@ -2,6 +2,8 @@
 
 // 关键词插入: keywords scattered through the text.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +42,8 @@ struct InsertOptions {
   bool avoid_words = false;  // move off English words onto a space, and add one
   bool avoid_tags = false;   // move out of HTML tags to the nearer side
   int interval = 0;          // insertion i goes after character interval * i; below 1, random positions
+  // A result larger than this is not built: ResultTooLarge is thrown instead.
+  size_t most_bytes = SIZE_MAX;
 };
 
 // Inserts each text of `list` in turn, or, when the list is empty, `single`

@@ -20,7 +20,9 @@ Prepared Prepare(const LineInsertionBlock& b) {
 std::string Apply(const Prepared& p, std::string text, Workspace& work) {
   // A line of blanks only is emptied first, so that it counts as empty below.
   if (p.skip_blank_lines) text = p.blank_only_lines.Replace(text, "\r\n", work.match);
-  return p.lines.Replace(text, p.line_template, work.match);
+  // A long head or tail on every line of a text of short lines makes it
+  // hundreds of times larger.
+  return WithinCeiling(p.lines.Replace(text, p.line_template, work.match, nullptr, work.most_bytes), work);
 }
 
 }  // namespace paiban::engine::line_insertion

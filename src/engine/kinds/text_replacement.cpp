@@ -16,12 +16,16 @@ Prepared Prepare(const TextReplacementBlock& b) {
 
 std::string Apply(const Prepared& p, std::string text, Workspace& work) {
   const TextReplacementBlock& b = p.block;
-  if (b.use_regex) return p.regex.Replace(text, b.replace_with, work.match);
-  return ReplacePairs(std::move(text), b.find, b.replace_with,
-                      {.letter_case = b.ignore_case ? Case::Insensitive : Case::Sensitive,
-                       .fill = FillTargets::WithFirst,
-                       .separator = b.separator,
-                       .max_count = b.max_count});
+  if (b.use_regex) {
+    return WithinCeiling(p.regex.Replace(text, b.replace_with, work.match, nullptr, work.most_bytes), work);
+  }
+  return WithinCeiling(ReplacePairs(std::move(text), b.find, b.replace_with,
+                                    {.letter_case = b.ignore_case ? Case::Insensitive : Case::Sensitive,
+                                     .fill = FillTargets::WithFirst,
+                                     .separator = b.separator,
+                                     .max_count = b.max_count,
+                                     .most_bytes = work.most_bytes}),
+                       work);
 }
 
 }  // namespace paiban::engine::text_replacement

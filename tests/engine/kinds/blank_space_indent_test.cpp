@@ -6,6 +6,7 @@
 
 #include "engine/runner.h"
 #include "platform/regex.h"
+#include "support/heap_meter.h"
 #include "support/run_items.h"
 #include "support/test_support.h"
 
@@ -183,6 +184,22 @@ TEST(BlankSpaceIndentTest, LongRunsThatAlmostMatchComeThrough) {
   const std::string out =
       RunPipeline({LayoutItem({.blank_lines = 0, .blanks = 1, .indent = 0, .join = true})}, text);
   EXPECT_EQ(out, "\t" + std::string(200000, ' ') + "x\n");
+}
+
+// A text that began with thousands of blank lines once took a new buffer the
+// size of the whole text for every one of them: 40 MB of CR LF took minutes.
+TEST(BlankSpaceIndentTest, LeadingBlankLinesTakeOneBufferNotOnePerLine) {
+  const std::string blanks[] = {"\r\n", "  \r\n", G("　\t\r\n")};
+  for (const std::string& line : blanks) {
+    SCOPED_TRACE(U(line));
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += line;
+    text += "x\r\n\r\ny";
+    testing::HeapMeter meter(text.size());
+    const std::string out = blank_space_indent::DeleteBlankLines(text);
+    EXPECT_EQ(out, "x\r\ny");
+    EXPECT_LE(meter.large_allocations(), 2u);
+  }
 }
 
 }  // namespace
