@@ -208,6 +208,14 @@ TEST(RegexWrapperTest, WholeCharactersKeepCharactersBeyondTheBmpWhole) {
       {"an empty class no times", "[]{0}", {}, "ab", "-", "-a-b-"},
       {"an empty class after a class that holds brackets", "[\\][:alpha:]][]*a", {}, "]a", "_", "_"},
       {"a quoted empty class is text", "\\Q[]\\E*", {}, "[]]", "_", "_"},
+      // Where a user's pattern keeps PCRE2's reading, as the replacement
+      // page's help says: a group in a repetition keeps its last capture
+      // instead of being unset at every iteration, and an iteration that
+      // matches the empty text ends the repetition. ECMAScript gives "[]" and
+      // "x[b]". Should these ever be read as ECMAScript does, the help text
+      // changes with them.
+      {"a group the last iteration left unset", "(?:(a)|b)+", {}, "ab", "[$1]", "[a]"},
+      {"an iteration that matches the empty text", "(.?)+", {.global = false}, "ab", "x[$1]", "x[]"},
   };
   for (const ReplaceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,26 +235,6 @@ TEST(RegexWrapperTest, WholeCharactersKeepCharactersBeyondTheBmpWhole) {
   // The unit-wise reading stays for the system's own patterns.
   dot.SetPattern(".", {});
   EXPECT_EQ(dot.Execute(G("𠀀")), 2);
-}
-
-// Where a user's pattern keeps PCRE2's reading, as the replacement page's help
-// says: a group in a repetition keeps its last capture instead of being unset
-// at every iteration, and an iteration that matches the empty text ends the
-// repetition. ECMAScript gives "[]" and "x[b]" here. Should the engine ever
-// read these as ECMAScript does, the help text changes with this test.
-TEST(RegexWrapperTest, RepeatedGroupsKeepTheirCapturesFromEarlierIterations) {
-  const ReplaceCase cases[] = {
-      {"a group the last iteration left unset", "(?:(a)|b)+", {}, "ab", "[$1]", "[a]"},
-      {"an iteration that matches the empty text", "(.?)+", {.global = false}, "ab", "x[$1]", "x[]"},
-  };
-  for (const ReplaceCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    RegexOptions options = c.options;
-    options.whole_characters = true;
-    RegexWrapper r;
-    r.SetPattern(G(c.pattern), options);
-    EXPECT_EQ(U(r.Replace(G(c.subject), G(c.replacement))), c.expected);
-  }
 }
 
 TEST(RegexWrapperTest, MatchTextIsTheMatchCrossedBack) {
