@@ -101,7 +101,7 @@ void BM_RegexReplaceLines(benchmark::State& state) {
 void BM_RegexReplaceAfterLookahead(benchmark::State& state) {
   const std::string& text = Prose(state.range(0));
   platform::RegexWrapper regex;
-  regex.SetPattern(platform::Gb("(?=，)，"), {.whole_characters = true});
+  regex.SetPattern(platform::Gb("(?=，)[^。]*?，"), {.whole_characters = true});
   const std::string with = platform::Gb("、");
   for (auto _ : state) benchmark::DoNotOptimize(regex.Replace(text, with));
   Finish(state, state.range(0));
