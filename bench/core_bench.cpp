@@ -96,6 +96,17 @@ void BM_RegexReplaceLines(benchmark::State& state) {
   Finish(state, state.range(0));
 }
 
+// A user's pattern whose lookahead gives the first unit that every match
+// also ends in: it runs without the engine's start optimisations.
+void BM_RegexReplaceAfterLookahead(benchmark::State& state) {
+  const std::string& text = Prose(state.range(0));
+  platform::RegexWrapper regex;
+  regex.SetPattern(platform::Gb("(?=，)[^。]*?，"), {.whole_characters = true});
+  const std::string with = platform::Gb("、");
+  for (auto _ : state) benchmark::DoNotOptimize(regex.Replace(text, with));
+  Finish(state, state.range(0));
+}
+
 void BM_CrossToUtf16AndBack(benchmark::State& state) {
   const std::string& text = Prose(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(platform::Utf16ToGb18030(platform::Gb18030ToUtf16(text)));
@@ -113,6 +124,7 @@ BENCHMARK(BM_HideAndRestoreTags) SIZES;
 BENCHMARK(BM_RegexReplace) SIZES;
 BENCHMARK_TEMPLATE(BM_RegexReplaceLines, false) SIZES;
 BENCHMARK_TEMPLATE(BM_RegexReplaceLines, true) SIZES;
+BENCHMARK(BM_RegexReplaceAfterLookahead) SIZES;
 BENCHMARK(BM_CrossToUtf16AndBack) SIZES;
 
 }  // namespace

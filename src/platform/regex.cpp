@@ -87,6 +87,140 @@ bool NamesSurrogates(std::u16string_view pattern) {
   return false;
 }
 
+pcre2_code* CompileCode(std::u16string_view pattern, uint32_t flags, std::optional<RegexError>& error) {
+  pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+  pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+  pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_BAD_ESCAPE_IS_LITERAL);
+  int code = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* compiled = pcre2_compile(Units(pattern), pattern.size(), flags, &code, &offset, cc);
+  pcre2_compile_context_free(cc);
+  if (!compiled) error = RegexError{ErrorText(code), static_cast<int>(offset)};
+  return compiled;
+}
+
+// Whether two code units may stand for one character, in one case or
+// another: a "(?i)" anywhere in the pattern can make a unit caseless, so case
+// is always allowed for. Chinese characters have no case; other units beyond
+// ASCII are taken to share one with anything, since the engine folds them in
+// ways ("k" and the Kelvin sign) that a glance at the units does not show.
+bool MayBeOneCharacter(uint32_t a, uint32_t b) {
+  if (a == b) return true;
+  auto letter = [](uint32_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); };
+  if (a < 0x80 && b < 0x80) return letter(a) && (a | 0x20) == (b | 0x20);
+  auto chinese = [](uint32_t u) { return u >= 0x3400 && u <= 0x9FFF; };
+  return !chinese(a) && !chinese(b);
+}
+
+// PCRE2 before 10.45 misses matches of a pattern whose first code unit comes
+// from a lookahead and is also the last unit every match must hold: it looks
+// for that last unit only after the first, as if the lookahead had consumed
+// the first. "(?= b)a{0,2} " thus finds no match in "xCB b". Such a pattern
+// has to run without the start optimisations. A lookahead is told by its
+// opening in the pattern's text, "(?=" or one of the "(*...:" forms; an
+// opening that is escaped or inside a class only costs the optimisation.
+bool MissesMatchesAfterLookahead(std::u16string_view pattern, const pcre2_code* code) {
+  if (pattern.find(u"(?=") == std::u16string_view::npos && pattern.find(u"(*") == std::u16string_view::npos) {
+    return false;
+  }
+  uint32_t first_type = 0, last_type = 0, first = 0, last = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &first_type);
+  pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &last_type);
+  if (first_type != 1 || last_type != 1) return false;
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &first);
+  pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &last);
+  return MayBeOneCharacter(first, last);
+}
+
+// PCRE2 10.42 learns where a match may start from a group that is repeated
+// no times, "{0}" or "{0,0}", as if it were there: "(?:a|(?=x)){0}b" is taken
+// to start with "x", and "(?:a|^){0}b" to start a line, and both find nothing
+// in "ab". A pattern with such a repetition runs without the start
+// optimisations; one that merely looks like one (escaped) only costs them.
+bool HoldsZeroRepetition(std::u16string_view pattern) {
+  for (size_t i = pattern.find(u'{'); i != std::u16string_view::npos; i = pattern.find(u'{', i + 1)) {
+    size_t j = i + 1;
+    auto zeros = [&] {
+      const size_t from = j;
+      while (j < pattern.size() && pattern[j] == u'0') ++j;
+      return j > from;
+    };
+    if (!zeros()) continue;
+    if (j < pattern.size() && pattern[j] == u',') {
+      ++j;
+      if (!zeros()) continue;
+    }
+    if (j < pattern.size() && pattern[j] == u'}') return true;
+  }
+  return false;
+}
+
+// PCRE2 10.42 fails an empty class "[]" that a quantifier allowing no
+// repetition follows ("[]*", "[]?", "[]{0}") instead of matching the empty
+// text there; in a group of its own, "(?:[])*", the class is read right.
+// These are the positions of the empty classes that a quantifier may follow,
+// outside classes, comments and quoted stretches.
+std::vector<size_t> QuantifiedEmptyClasses(std::u16string_view p) {
+  constexpr size_t npos = std::u16string_view::npos;
+  auto past = [&](size_t from, std::u16string_view end) {
+    const size_t at = p.find(end, from);
+    return at == npos ? p.size() : at + end.size();
+  };
+  std::vector<size_t> out;
+  for (size_t i = 0; i < p.size();) {
+    if (p[i] == u'\\') {
+      i = i + 1 < p.size() && p[i + 1] == u'Q' ? past(i + 2, u"\\E") : i + 2;
+    } else if (p.substr(i, 3) == u"(?#") {
+      i = past(i + 3, u")");
+    } else if (p.substr(i, 2) == u"[]") {
+      if (i + 2 < p.size() && std::u16string_view(u"*+?{").find(p[i + 2]) != npos) out.push_back(i);
+      i += 2;
+    } else if (p[i] == u'[') {
+      // A class, "[^]" among them; escapes and "[:name:]" may hold a "]".
+      size_t j = i + 1 < p.size() && p[i + 1] == u'^' ? i + 2 : i + 1;
+      while (j < p.size() && p[j] != u']') {
+        if (p[j] == u'\\') {
+          j = j + 1 < p.size() && p[j + 1] == u'Q' ? past(j + 2, u"\\E") : j + 2;
+        } else if (p[j] == u'[' && j + 1 < p.size() && p[j + 1] == u':') {
+          j = past(j + 2, u":]");
+        } else {
+          ++j;
+        }
+      }
+      i = j + 1;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+constexpr std::u16string_view kGroupOpen = u"(?:";
+
+// The pattern with each of those classes in a group of its own.
+std::u16string GroupEmptyClasses(std::u16string_view pattern, const std::vector<size_t>& at) {
+  std::u16string out;
+  size_t copied = 0;
+  for (size_t i : at) {
+    out.append(pattern.substr(copied, i - copied)).append(kGroupOpen).append(u"[])");
+    copied = i + 2;
+  }
+  return out.append(pattern.substr(copied));
+}
+
+// A position in the grouped pattern as a position in the pattern as written.
+int WrittenOffset(size_t offset, const std::vector<size_t>& at) {
+  const size_t added = kGroupOpen.size() + 1;
+  size_t shift = 0;
+  for (size_t i : at) {
+    const size_t start = i + shift;
+    if (offset < start) break;
+    if (offset < start + 2 + added) return static_cast<int>(i);
+    shift += added;
+  }
+  return static_cast<int>(offset - shift);
+}
+
 // A replacement template, parsed once per Replace call.
 struct TemplatePart {
   enum Kind { kLiteral, kGroup, kMatch, kBefore, kAfter } kind;
@@ -155,6 +289,11 @@ class Program {
         PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY;
     if (options.ignore_case) flags |= PCRE2_CASELESS;
     if (options.multiline) flags |= PCRE2_MULTILINE;
+    // A user's pattern (read in whole characters) is written for ECMAScript,
+    // where the empty last line of a text that ends in a line break has a
+    // start that "^" matches. The system's own patterns keep the results they
+    // were written for: no line starts after the final break.
+    if (options.whole_characters) flags |= PCRE2_ALT_CIRCUMFLEX;
     // A pattern that names surrogate halves ("[\uD800-\uDBFF][\uDC00-\uDFFF]"
     // for any character beyond the BMP) or holds lone ones is written in
     // UTF-16 units and is read so; UTF mode would take the escapes for text.
@@ -165,19 +304,41 @@ class Program {
     // UTF-16; in UTF mode they are let in and match nothing. "\C", one unit
     // whatever it is, would part a pair again.
     if (options.whole_characters) flags |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_NEVER_BACKSLASH_C;
-    pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
-    pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
-    pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_BAD_ESCAPE_IS_LITERAL);
-    int code = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* compiled = pcre2_compile(Units(pattern), pattern.size(), flags, &code, &offset, cc);
-    pcre2_compile_context_free(cc);
+    const std::vector<size_t> empty_classes = QuantifiedEmptyClasses(pattern);
+    std::u16string grouped;
+    if (!empty_classes.empty()) {
+      grouped = GroupEmptyClasses(pattern, empty_classes);
+      pattern = grouped;
+    }
+    pcre2_code* compiled = CompileCode(pattern, flags, error);
     if (!compiled) {
-      error = RegexError{ErrorText(code), static_cast<int>(offset)};
+      if (error && error->offset >= 0) error->offset = WrittenOffset(error->offset, empty_classes);
       return nullptr;
     }
+    pcre2_code* optimised = nullptr;  // kept only to learn the prefilter from
+    const bool zero_repetition = HoldsZeroRepetition(pattern);
+    if (zero_repetition || MissesMatchesAfterLookahead(pattern, compiled)) {
+      // Run without the start optimisations. After a lookahead, what the
+      // optimised program learnt of the units every match holds is true all
+      // the same and still serves the prefilter; after a zero repetition it
+      // is not, and the pattern goes without a prefilter.
+      pcre2_code* plain = CompileCode(pattern, flags | PCRE2_NO_START_OPTIMIZE, error);
+      if (!plain) {  // it compiled a moment ago; only memory can fail now
+        pcre2_code_free(compiled);
+        return nullptr;
+      }
+      if (zero_repetition) {
+        pcre2_code_free(compiled);
+      } else {
+        optimised = compiled;
+      }
+      compiled = plain;
+    }
     pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs it
-    return std::shared_ptr<const Program>(new Program(compiled, options.whole_characters));
+    std::shared_ptr<const Program> program(
+        new Program(compiled, options.whole_characters, optimised ? optimised : compiled));
+    pcre2_code_free(optimised);
+    return program;
   }
 
   ~Program() { pcre2_code_free(code_); }
@@ -249,7 +410,11 @@ class Program {
   }
 
  private:
-  Program(pcre2_code* code, bool utf) : code_(code), utf_(utf) { LearnPrefilter(); }
+  // `learn_from` is the program compiled with the start optimisations: the
+  // same as `code` unless those had to be left out.
+  Program(pcre2_code* code, bool utf, const pcre2_code* learn_from) : code_(code), utf_(utf) {
+    LearnPrefilter(learn_from);
+  }
 
   // What every match needs, from what the engine found out at compilation:
   // its first code unit or the set of units it may start with, and the last
@@ -260,7 +425,7 @@ class Program {
   // case beyond ASCII: "k" and "s" also match the Kelvin sign and the long s,
   // and Roman numerals and circled letters have cases, so only Chinese
   // characters are used among the others.
-  void LearnPrefilter() {
+  void LearnPrefilter(const pcre2_code* code) {
     auto require = [&](uint32_t unit) {
       if (unit < 0x80) {
         const char c = static_cast<char>(unit);
@@ -274,12 +439,12 @@ class Program {
       }
     };
     uint32_t type = 0, unit = 0;
-    if (pcre2_pattern_info(code_, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1 &&
-        pcre2_pattern_info(code_, PCRE2_INFO_FIRSTCODEUNIT, &unit) == 0) {
+    if (pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1 &&
+        pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit) == 0) {
       require(unit);
     } else if (type == 0) {
       const uint8_t* bitmap = nullptr;
-      if (pcre2_pattern_info(code_, PCRE2_INFO_FIRSTBITMAP, &bitmap) == 0 && bitmap) {
+      if (pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &bitmap) == 0 && bitmap) {
         // Code units above 0xFF are all marked by bit 0xFF; any unit beyond
         // ASCII that may start a match leaves nothing to check cheaply.
         bool beyond_ascii = false;
@@ -289,8 +454,8 @@ class Program {
         }
       }
     }
-    if (pcre2_pattern_info(code_, PCRE2_INFO_LASTCODETYPE, &type) == 0 && type == 1 &&
-        pcre2_pattern_info(code_, PCRE2_INFO_LASTCODEUNIT, &unit) == 0) {
+    if (pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &type) == 0 && type == 1 &&
+        pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &unit) == 0) {
       require(unit);
     }
   }

@@ -28,7 +28,9 @@ struct RegexOptions {
   // subject that form no character then match nothing. For patterns a user
   // writes, so that no pattern of theirs tears such a character in two. The
   // system's own patterns keep the unit-wise reading, where every byte is
-  // something a class can match.
+  // something a class can match. A user's pattern also finds a line start
+  // after a final line break, as in ECMAScript; the system's own patterns
+  // keep their results.
   bool whole_characters = false;
 
   bool operator==(const RegexOptions&) const = default;

@@ -58,6 +58,12 @@ TEST(RegexWrapperTest, ReplacesWithThePatternFormsTheKindsUse) {
       {"caseless last letter", "a\\d*Z", all, "A1z", "_", "_"},
       {"a start set of digits", "\\d+", all, "中文12", "#", "中文#"},
       {"a required Chinese character", "[a-z]+中", all, "ab中", "_", "_"},
+      {"no line starts after a final break", "^", all, "ab\n", "[$&]", "[]ab\n"},
+      // Where PCRE2 10.42 errs, mended in every pattern (more below).
+      {"a lookahead gives the last unit too", "(?=b)a?b", all, "xb", "_", "x_"},
+      {"an empty class any number of times", "[]*b", all, "ab", "_", "a_"},
+      {"a lookahead repeated no times", "(?:a|(?=x)){0}b", all, "ab", "_", "a_"},
+      {"a line start repeated no times", "(?:a|^){0,0}b", all, "ab", "_", "a_"},
   };
   for (const ReplaceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +96,7 @@ std::string ReplaceThroughUtf16(std::string_view pattern, RegexOptions options, 
   uint32_t flags = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY;
   if (options.ignore_case) flags |= PCRE2_CASELESS;
   if (options.multiline) flags |= PCRE2_MULTILINE;
-  if (options.whole_characters) flags |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+  if (options.whole_characters) flags |= PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_CIRCUMFLEX;
   pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
   pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
   int code = 0;
@@ -186,6 +192,30 @@ TEST(RegexWrapperTest, WholeCharactersKeepCharactersBeyondTheBmpWhole) {
       // Case beyond ASCII is found whatever else the text holds.
       {"a Roman numeral in the other case", "Ⅰ", {}, "ⅰ", "x", "x"},
       {"k and the Kelvin sign", "k", {}, "\u212A", "x", "x"},
+      // As a user's pattern reads in ECMAScript: the empty last line of a
+      // text that ends in a line break has a start.
+      {"a line starts after a final break", "^", {}, "ab\n", "[$&]", "[]ab\n[]"},
+      {"and after a final CR LF", "^$", {}, "a\r\n", "[$&]", "a\r\n[]"},
+      {"but not within CR LF", "^", {}, "a\r\nb", ">", ">a\r\n>b"},
+      // Where PCRE2 10.42 errs. A first unit that a lookahead gives and
+      // every match ends in, in one case or another:
+      {"a lookahead gives the last unit too", "(?= b)a{0,2} ", {}, "xCB b", "[$&]", "xCB[ ]b"},
+      {"the same in two cases", "(?=B)a?b", {}, "xb", "_", "x_"},
+      {"the same with Chinese", "(?=中)文?中", {}, "文中", "[$&]", "文[中]"},
+      // An empty class that may be left out:
+      {"an empty class any number of times", "[]*b", {}, "ab", "_", "a_"},
+      {"an empty class or none", "x[]?", {}, "x", "_", "_"},
+      {"an empty class no times", "[]{0}", {}, "ab", "-", "-a-b-"},
+      {"an empty class after a class that holds brackets", "[\\][:alpha:]][]*a", {}, "]a", "_", "_"},
+      {"a quoted empty class is text", "\\Q[]\\E*", {}, "[]]", "_", "_"},
+      // Where a user's pattern keeps PCRE2's reading, as the replacement
+      // page's help says: a group in a repetition keeps its last capture
+      // instead of being unset at every iteration, and an iteration that
+      // matches the empty text ends the repetition. ECMAScript gives "[]" and
+      // "x[b]". Should these ever be read as ECMAScript does, the help text
+      // changes with them.
+      {"a group the last iteration left unset", "(?:(a)|b)+", {}, "ab", "[$1]", "[a]"},
+      {"an iteration that matches the empty text", "(.?)+", {.global = false}, "ab", "x[$1]", "x[]"},
   };
   for (const ReplaceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,6 +297,12 @@ TEST(RegexWrapperTest, APatternThatDoesNotCompileMatchesNothingAndSaysWhy) {
     EXPECT_EQ(r.Replace("a(b", "x"), "a(b");
     EXPECT_EQ(r.Execute("a(b"), 0);
   }
+  // The offset is in the pattern as written, though an empty class was put
+  // in a group of its own before it.
+  RegexWrapper user;
+  user.SetPattern("[]*a)[]?)", {.whole_characters = true});
+  ASSERT_TRUE(user.Error().has_value());
+  EXPECT_EQ(user.Error()->offset, 4);
   RegexWrapper r;
   r.SetPattern("(");
   r.SetPattern("b");

@@ -58,7 +58,15 @@ TEST(TextReplacementTest, ListAndPatternModes) {
       {"caret per line", Pattern("^", "　　"), "a\r\nb", "　　a\r\n　　b"},
       {"case-sensitive pattern", Pattern("a", "x", true, false), "aA", "xA"},
       {"bad pattern leaves the text", Pattern("[", "x"), "a[b", "a[b"},
-      {"a user's pattern never parts a character beyond the BMP", Pattern("(.)", "$1 "), "张𠀀三", "张 𠀀 三 "},
+      {"a user's pattern never parts a character beyond the BMP", Pattern("(.)", "$1 "), "张𠀀三",
+       "张 𠀀 三 "},
+      // Beyond ECMAScript: kept as an extension.
+      {"lookbehind", Pattern("(?<=第)\\d+", "N"), "第12章12", "第N章12"},
+      {"negative lookbehind", Pattern("(?<!第)\\d+", "N"), "第12章12", "第1N章N"},
+      {"named group", Pattern("(?<year>\\d+)年", "$1-"), "2014年", "2014-"},
+      {"possessive quantifier", Pattern("a++a", "x"), "aaa", "aaa"},
+      {"\\K keeps what came before", Pattern("章\\K\\d", "N"), "章1", "章N"},
+      {"a line starts after a final break", Pattern("^", "> "), "a\n", "> a\n> "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
