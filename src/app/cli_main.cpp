@@ -19,16 +19,10 @@ int main(int argc, char** argv) {
   }
   const Options& options = std::get<Options>(parsed);
   switch (options.command) {
-    case Command::Help:
-      std::fputs(HelpText().c_str(), stdout);
-      return kExitOk;
-    case Command::Version:
-      std::puts("paiban-cli 1.21");
-      return kExitOk;
-    case Command::Apply:
-      return Apply(options, STDIN_FILENO, stdout, stderr);
-    case Command::Run:
-      return Run(options, stderr);
+    case Command::Help: std::fputs(HelpText().c_str(), stdout); return kExitOk;
+    case Command::Version: std::puts("paiban-cli 1.21"); return kExitOk;
+    case Command::Apply: return Apply(options, STDIN_FILENO, stdout, stderr);
+    case Command::Run: return Run(options, stdout, stderr);
   }
   return kExitUsage;
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "engine/catalogue.h"
 #include "engine/random_text.h"
 #include "files/elapsed_time.h"
 #include "files/folder_path.h"
@@ -100,6 +101,7 @@ struct Job {
   fs::path target;
   std::optional<FileFailure> failure;
   WriteResult written;
+  engine::Trace trace;  // which steps changed the text, for the report
 };
 
 // What the workers hand to the thread that called RunBatch: the files that
@@ -166,7 +168,8 @@ class BatchRun {
         host_(host),
         root_(settings.root.empty() ? files.front().parent_path() : settings.root) {
     summary_.total = static_cast<int>(files.size());
-    summary_.output_folder = OutputFolderFor(files.front());
+    summary_.dry_run = settings.dry_run;
+    summary_.output_folder = settings.keep_tree ? root_ / "处理结果" : OutputFolderFor(files.front());
     for (const fs::path& file : files) inputs_.insert(canonical_.Of(file));
     // A run that changes nothing writes each text back as the bytes it was
     // read from where they are sure to be the same, sparing the conversion;
@@ -213,7 +216,9 @@ class BatchRun {
     summary_.stopped = done_ < summary_.total;
     summary_.folder_error = folder_error_;
     std::error_code error;
-    summary_.folder_exists = folder_made_ ? *folder_made_ : fs::is_directory(summary_.output_folder, error);
+    summary_.folder_exists = folder_made_        ? *folder_made_
+                             : settings_.dry_run ? false
+                                                 : fs::is_directory(summary_.output_folder, error);
     summary_.elapsed_ms = platform::MillisecondsNow() - start;
     return std::move(summary_);
   }
@@ -267,8 +272,8 @@ class BatchRun {
     engine::Workspace& work = workspaces_.local();
     work.random = &job->random;
     work.most_bytes = runner_.most_text_bytes();
-    engine::AppliedText applied =
-        runner_.ApplyRange(stretch.first, stretch.last, std::move(job->text), work, job->problems);
+    engine::AppliedText applied = runner_.ApplyRange(stretch.first, stretch.last, std::move(job->text), work,
+                                                     job->problems, settings_.report ? &job->trace : nullptr);
     if (applied.failure) {
       job->failure = FileFailure{job->file, FailedStep::Process, FailureError(*applied.failure)};
     } else {
@@ -280,30 +285,52 @@ class BatchRun {
   // In order: the result's name, which must differ from those before it.
   Job* Name(Job* job) {
     if (job->failure) return job;
+    // A tree's results keep their folders below the output folder.
+    const fs::path folder = settings_.keep_tree
+                                ? summary_.output_folder / job->file.parent_path().lexically_relative(root_)
+                                : summary_.output_folder;
     try {
-      job->target = UniqueTarget(summary_.output_folder,
+      job->target = UniqueTarget(folder.lexically_normal(),
                                  ResultName(job->file, job->text, settings_, job->random), used_);
     } catch (const std::bad_alloc&) {
       job->failure =
           FileFailure{job->file, FailedStep::Process, std::make_error_code(std::errc::not_enough_memory)};
       return job;
     }
-    // Made when the first result is due, so that a run whose inputs cannot
-    // be read (a mistyped path) leaves the file system as it was.
+    if (inputs_.count(canonical_.Of(job->target))) {
+      // The output folder is also where an input lives: never write over it.
+      job->failure = FileFailure{job->file, FailedStep::Write, std::make_error_code(std::errc::file_exists),
+                                 job->target};
+      return job;
+    }
+    if (!settings_.dry_run) MakeFolderFor(job);
+    return job;
+  }
+
+  // Folders are made when the first result is due in them, so that a run
+  // whose inputs cannot be read (a mistyped path) leaves the file system as
+  // it was.
+  void MakeFolderFor(Job* job) {
     if (!folder_made_) {
       folder_made_ = MakeFolderPath(summary_.output_folder, folder_error_);
       // What an earlier run killed in the middle of a replacement left there.
       if (*folder_made_) platform::RemoveStaleTemporaries(summary_.output_folder);
       folder_failed_ = !*folder_made_;
+      made_.insert(summary_.output_folder.native());
     }
     if (!*folder_made_) {
       job->failure = FileFailure{job->file, FailedStep::Write, folder_error_};
-    } else if (inputs_.count(canonical_.Of(job->target))) {
-      // The output folder is also where an input lives: never write over it.
-      job->failure = FileFailure{job->file, FailedStep::Write, std::make_error_code(std::errc::file_exists),
-                                 job->target};
+      return;
     }
-    return job;
+    const fs::path folder = job->target.parent_path();
+    if (made_.count(folder.native())) return;
+    std::error_code error;
+    if (!MakeFolderPath(folder, error)) {
+      job->failure = FileFailure{job->file, FailedStep::Write, error, job->target};
+      return;
+    }
+    platform::RemoveStaleTemporaries(folder);
+    made_.insert(folder.native());
   }
 
   Job* Write(Job* job) {
@@ -312,8 +339,10 @@ class BatchRun {
       const EncodingCode encoding = EncodingFor(settings_.output_encoding, detected);
       const std::optional<SameBytes>& same = job->read.content.same_bytes;
       try {
-        job->written = same && encoding == detected ? WriteSameBytes(job->target, same->content(), encoding)
-                                                    : WriteTextFile(job->target, job->text, encoding);
+        const Writing writing = settings_.dry_run ? Writing::Nowhere : Writing::ToDisk;
+        job->written = same && encoding == detected
+                           ? WriteSameBytes(job->target, same->content(), encoding, writing)
+                           : WriteTextFile(job->target, job->text, encoding, writing);
         if (!job->written.ok) {
           job->failure = FileFailure{job->file, FailedStep::Write, job->written.error, job->target};
         }
@@ -335,6 +364,7 @@ class BatchRun {
     const std::unique_ptr<Job> owned(job);
     runner_.NoteProblems(std::move(job->problems));
     for (engine::PatternProblem& p : runner_.TakeNewProblems()) summary_.problems.push_back(std::move(p));
+    if (settings_.report) summary_.report.push_back(ReportOf(*job));
     if (job->failure) {
       summary_.failures.push_back(std::move(*job->failure));
     } else {
@@ -343,6 +373,42 @@ class BatchRun {
     }
     finishing_.Finished({summary_.total, ++done_, job->file, job->read.bytes});
     if (host_.StopRequested()) stop_ = true;
+  }
+
+  FileReport ReportOf(const Job& job) const {
+    FileReport r;
+    r.input = job.file.lexically_relative(root_);
+    if (r.input.empty()) r.input = job.file;
+    r.read = job.read.status == ReadStatus::Ok;
+    r.detected = job.read.content.encoding;
+    r.detection = job.read.content.detection;
+    r.bytes_in = job.read.bytes;
+    for (const engine::StageOutcome& outcome : job.trace.stages) {
+      if (!outcome.changed) continue;
+      r.changed = true;
+      r.steps.push_back({outcome.item, engine::KindNameText(runner_.stages()[StageAt(outcome.item)].kind())});
+    }
+    if (!job.target.empty()) {
+      r.output = job.target.lexically_relative(root_);
+      r.output_encoding = EncodingFor(settings_.output_encoding, job.read.content.encoding);
+    }
+    r.bytes_out = job.written.bytes;
+    r.references = job.written.references;
+    r.substitutions = job.written.substitutions;
+    if (job.failure) {
+      r.failed = job.failure->step;
+      r.error = job.failure->error;
+    }
+    return r;
+  }
+
+  // The index of the stage of the item at `position`.
+  size_t StageAt(int position) const {
+    const std::vector<engine::Stage>& stages = runner_.stages();
+    for (size_t i = 0; i < stages.size(); ++i) {
+      if (stages[i].position() == position) return i;
+    }
+    return 0;
   }
 
   const std::vector<fs::path>& files_;
@@ -356,7 +422,9 @@ class BatchRun {
   PathSet inputs_;
   PathSet used_;  // the names given so far
   std::optional<bool> folder_made_;
-  std::error_code folder_error_;             // why the output folder could not be made
+  std::error_code folder_error_;
+  std::unordered_set<std::string>
+      made_;  // folders of results made so far             // why the output folder could not be made
   std::atomic<bool> folder_failed_ = false;  // read by the workers: no file is worth reading then
   tbb::enumerable_thread_specific<engine::Workspace> workspaces_;
   std::atomic<bool> stop_ = false;
@@ -369,6 +437,20 @@ class BatchRun {
 
 fs::path OutputFolderFor(const fs::path& first_file) {
   return first_file.parent_path() / "处理结果";
+}
+
+void AddListingFailures(BatchSummary& summary, const std::vector<ListingFailure>& failures,
+                        const BatchSettings& settings) {
+  for (const ListingFailure& failure : failures) {
+    summary.failures.push_back({failure.folder, FailedStep::Read, failure.error});
+    ++summary.total;
+    if (!settings.report) continue;
+    FileReport r;
+    r.input = failure.folder.lexically_relative(settings.root);
+    r.failed = FailedStep::Read;
+    r.error = failure.error;
+    summary.report.push_back(std::move(r));
+  }
 }
 
 std::string BatchKey(const fs::path& file, const fs::path& root) {

@@ -18,6 +18,8 @@
 
 #include "engine/runner.h"
 #include "files/encoding.h"
+#include "files/folder_list.h"
+#include "files/report.h"
 
 namespace paiban::files {
 
@@ -29,6 +31,13 @@ struct BatchSettings {
   // relative to `root` (the folder of the first file when empty).
   uint64_t seed = 0;
   std::filesystem::path root = {};
+  // Results at their input's path below `root`, in root/处理结果/..., as a
+  // tree of folders is processed; otherwise all in the first file's folder.
+  bool keep_tree = false;
+  // Everything is read and processed, and nothing at all written.
+  bool dry_run = false;
+  // A line of the report for every file (BatchSummary::report).
+  bool report = false;
 };
 
 // Read: the file could not be read, or is larger than the run's ceiling
@@ -57,6 +66,8 @@ struct BatchSummary {
   std::vector<FileFailure> failures;
   size_t references = 0;                         // characters written as "&#NNNNN;" into Big5 files
   std::vector<engine::PatternProblem> problems;  // found while the files ran
+  bool dry_run = false;                          // nothing was written
+  std::vector<FileReport> report;                // when asked for: one line per file, in input order
 };
 
 // A file has gone all the way through; files finish in input order.
@@ -82,6 +93,11 @@ class BatchHost {
   // in flight finish, so no file is ever half-written.
   virtual bool StopRequested() { return false; }
 };
+
+// Folders of a tree that could not be read, counted as failures of the run
+// and told in its report.
+void AddListingFailures(BatchSummary& summary, const std::vector<ListingFailure>& failures,
+                        const BatchSettings& settings);
 
 // The output folder of a batch: "处理结果" in the folder of the first file.
 std::filesystem::path OutputFolderFor(const std::filesystem::path& first_file);

@@ -104,12 +104,16 @@ Charset CharsetOf(EncodingCode declared) {
 }  // namespace
 
 DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
+  const auto found = [](DecodedText decoded, Detection how) {
+    decoded.detection = how;
+    return decoded;
+  };
   const std::string_view all = bytes;
   if (const std::optional<platform::ByteOrderMark> mark = platform::SniffByteOrderMark(all)) {
     const EncodingCode encoding = mark->charset == Charset::Utf8      ? EncodingCode::Utf8
                                   : mark->charset == Charset::Utf16Le ? EncodingCode::Utf16Le
                                                                       : EncodingCode::Utf16Be;
-    return DecodeMarked(bytes, mark->length, mark->charset, encoding, keep);
+    return found(DecodeMarked(bytes, mark->length, mark->charset, encoding, keep), Detection::ByteOrderMark);
   }
 
   const size_t nul = all.find('\0');
@@ -117,7 +121,8 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
   const std::optional<EncodingCode> declared = FindHtmlCharset(head);
   bool round_trips = false;
   if (declared == EncodingCode::Utf8 && keep == KeepBytes::InsteadOfText) {
-    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0)) return std::move(*kept);
+    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0))
+      return found(std::move(*kept), Detection::Declaration);
   }
   if (declared) {
     if (std::optional<std::string> text = platform::DecodeStrict(CharsetOf(*declared), all, &round_trips)) {
@@ -127,18 +132,23 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
       } else {
         platform::GiveBackTextBuffer(std::move(bytes));
       }
-      return decoded;
+      return found(std::move(decoded), Detection::Declaration);
     }
     // The page was saved in another encoding than the one it declares (a UTF-8
     // template around GBK text is common); decoding it as declared would garble
     // it, so it is detected as if it declared nothing.
   }
-  if (IsAscii(all)) return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
+  // Without a declaration that held, how the rest decides.
+  const auto undeclared = [&](Detection how) { return declared ? Detection::DeclarationIgnored : how; };
+  if (IsAscii(all))
+    return found(Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul), undeclared(Detection::Ansi));
   // Valid UTF-8 with anything beyond ASCII is UTF-8 without a mark, whatever
   // the lengths of its sequences: GBK text is practically never valid UTF-8.
   bool malformed = false;
   if (declared != EncodingCode::Utf8 && keep == KeepBytes::InsteadOfText) {
-    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0, &malformed)) return std::move(*kept);
+    if (std::optional<DecodedText> kept = Utf8Unconverted(bytes, 0, &malformed)) {
+      return found(std::move(*kept), undeclared(Detection::ValidUtf8));
+    }
   }
   // Malformed UTF-8 (GBK text, say) fails the decoding as it failed the check.
   if (declared != EncodingCode::Utf8 && !malformed) {
@@ -149,10 +159,10 @@ DecodedText DecodeFileContent(std::string bytes, KeepBytes keep) {
       } else {
         platform::GiveBackTextBuffer(std::move(bytes));
       }
-      return decoded;
+      return found(std::move(decoded), undeclared(Detection::ValidUtf8));
     }
   }
-  return Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul);
+  return found(Decoded(std::move(bytes), EncodingCode::Ansi, 0, nul), undeclared(Detection::Ansi));
 }
 
 ReadResult ReadTextFile(const std::filesystem::path& path, KeepBytes keep, size_t most_bytes) {

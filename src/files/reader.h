@@ -31,9 +31,19 @@ struct SameBytes {
   std::string_view content() const { return std::string_view(file).substr(begin, end - begin); }
 };
 
+// How the encoding of a file was decided.
+enum class Detection {
+  ByteOrderMark,       // the mark at its start
+  Declaration,         // the charset its page declares
+  ValidUtf8,           // its bytes are UTF-8 and not all ASCII
+  Ansi,                // none of these: GBK bytes as they are
+  DeclarationIgnored,  // it declares a charset its bytes are not valid in; detected as if it declared none
+};
+
 struct DecodedText {
   std::string text;  // internal text
   EncodingCode encoding = EncodingCode::Ansi;
+  Detection detection = Detection::Ansi;
   bool cut_at_nul = false;              // the content went on after a NUL, which ends the text
   size_t substitutions = 0;             // sequences a marked file held that its encoding has not, now U+FFFD
   std::optional<SameBytes> same_bytes;  // only when asked for, and only for such a text

@@ -64,11 +64,14 @@ EncodedText EncodeForFile(std::string_view text, EncodingCode encoding) {
   return out;
 }
 
-WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view text, EncodingCode encoding) {
+WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view text, EncodingCode encoding,
+                          Writing writing) {
   WriteResult result;
   if (encoding == EncodingCode::Ansi) {
     // The bytes as they are: no copy.
-    result.error = platform::ReplaceFileContent(path, {UpToNul(text)});
+    const std::string_view bytes = UpToNul(text);
+    result.bytes = bytes.size();
+    if (writing == Writing::ToDisk) result.error = platform::ReplaceFileContent(path, {bytes});
   } else {
     // A result too large to convert in memory is a failed write, not the end
     // of the batch.
@@ -76,7 +79,9 @@ WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view te
       EncodedText encoded = EncodeForFile(text, encoding);
       result.references = encoded.references;
       result.substitutions = encoded.substitutions;
-      result.error = platform::ReplaceFileContent(path, {encoded.mark, encoded.bytes});
+      result.bytes = encoded.mark.size() + encoded.bytes.size();
+      if (writing == Writing::ToDisk)
+        result.error = platform::ReplaceFileContent(path, {encoded.mark, encoded.bytes});
       platform::GiveBackTextBuffer(std::move(encoded.bytes));
     } catch (const std::bad_alloc&) {
       result.error = std::make_error_code(std::errc::not_enough_memory);
@@ -88,9 +93,12 @@ WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view te
   return result;
 }
 
-WriteResult WriteSameBytes(const std::filesystem::path& path, std::string_view content, EncodingCode encoding) {
+WriteResult WriteSameBytes(const std::filesystem::path& path, std::string_view content, EncodingCode encoding,
+                           Writing writing) {
   WriteResult result;
-  result.error = platform::ReplaceFileContent(path, {MarkOf(encoding), content});
+  result.bytes = MarkOf(encoding).size() + content.size();
+  if (writing == Writing::ToDisk)
+    result.error = platform::ReplaceFileContent(path, {MarkOf(encoding), content});
   result.ok = !result.error;
   return result;
 }

@@ -20,9 +20,9 @@ namespace paiban::files {
 
 struct EncodedText {
   std::string_view mark = "";  // the byte-order mark, static; empty (never null) for codes 1, 5 and 6
-  std::string bytes;         // the content after the mark
-  size_t references = 0;     // characters written as "&#NNNNN;"
-  size_t substitutions = 0;  // bytes of the text that were no character, written as U+FFFD
+  std::string bytes;           // the content after the mark
+  size_t references = 0;       // characters written as "&#NNNNN;"
+  size_t substitutions = 0;    // bytes of the text that were no character, written as U+FFFD
 };
 
 // The bytes a file in `encoding` holds for an internal text, which ends at its
@@ -34,16 +34,23 @@ struct WriteResult {
   std::error_code error;  // why the write failed
   size_t references = 0;
   size_t substitutions = 0;
+  size_t bytes = 0;  // of the file, its byte-order mark included
 };
+
+// Nowhere makes the file's bytes and counts them, but writes nothing: what a
+// dry run asks.
+enum class Writing { ToDisk, Nowhere };
 
 // Writes the text to `path` in `encoding`, creating the file or replacing it
 // as a whole: a failed write leaves what was there before. A read-only file
 // is not replaced.
-WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view text, EncodingCode encoding);
+WriteResult WriteTextFile(const std::filesystem::path& path, std::string_view text, EncodingCode encoding,
+                          Writing writing = Writing::ToDisk);
 
 // Writes content already in `encoding` (the same bytes of a text that is
 // written back unchanged), with the byte-order mark of the encoding, as
 // WriteTextFile writes the text they stand for.
-WriteResult WriteSameBytes(const std::filesystem::path& path, std::string_view content, EncodingCode encoding);
+WriteResult WriteSameBytes(const std::filesystem::path& path, std::string_view content, EncodingCode encoding,
+                           Writing writing = Writing::ToDisk);
 
 }  // namespace paiban::files

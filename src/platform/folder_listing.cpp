@@ -43,18 +43,35 @@ enum class Token { Star, AnyOne, DotOrEnd, Literal };
 
 }  // namespace
 
-std::vector<std::filesystem::path> ListFileNames(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> names;
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-    std::error_code type_error;
-    if (it->is_regular_file(type_error)) names.push_back(it->path().filename());
-  }
+namespace {
+void SortByBytes(std::vector<std::filesystem::path>& names) {
   std::sort(names.begin(), names.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
     return a.native() < b.native();
   });
-  return names;
+}
+}  // namespace
+
+FolderEntries ListFolderEntries(const std::filesystem::path& folder) {
+  FolderEntries entries;
+  std::filesystem::directory_iterator it(folder, entries.error);
+  for (const std::filesystem::directory_iterator end; !entries.error && it != end;
+       it.increment(entries.error)) {
+    // The entry's own type, from the listing where it gives one: a lookup of
+    // its own only for a symbolic link.
+    std::error_code type_error;
+    if (it->is_regular_file(type_error)) {
+      entries.files.push_back(it->path().filename());
+    } else if (it->is_directory(type_error)) {
+      entries.folders.push_back(it->path().filename());
+    }
+  }
+  SortByBytes(entries.files);
+  SortByBytes(entries.folders);
+  return entries;
+}
+
+std::vector<std::filesystem::path> ListFileNames(const std::filesystem::path& folder) {
+  return ListFolderEntries(folder).files;
 }
 
 bool WildcardMatches(std::string_view pattern, std::string_view name) {

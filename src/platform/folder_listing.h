@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace paiban::platform {
@@ -16,6 +17,15 @@ namespace paiban::platform {
 // counts when it names a regular file), sorted by their bytes. Sub-folders are
 // never entered. A folder that is missing or cannot be read lists nothing.
 std::vector<std::filesystem::path> ListFileNames(const std::filesystem::path& folder);
+
+// What a folder holds, by name, each list sorted by the names' bytes: its
+// regular files and its folders (symbolic links count as what they name).
+struct FolderEntries {
+  std::vector<std::filesystem::path> files;
+  std::vector<std::filesystem::path> folders;
+  std::error_code error;  // why the folder could not be read, whole or in part
+};
+FolderEntries ListFolderEntries(const std::filesystem::path& folder);
 
 // Whether a file name matches a wildcard pattern as the Windows file search
 // has it: "*" stands for any run of characters, "?" for one character, or for

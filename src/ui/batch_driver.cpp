@@ -131,17 +131,24 @@ void BatchDriver::FolderBatch(files::ListingMode mode) {
 }
 
 void BatchDriver::StartFolder(const fs::path& folder, files::ListingMode mode) {
-  const std::string filter = window_.CurrentBatchChoices().filter;
+  const BatchChoices choices = window_.CurrentBatchChoices();
+  const std::string& filter = choices.filter;
   controls_.SetText(kFolderButton, Text().folder_listing);
-  const std::vector<fs::path> listed =
-      files::ListFolder(folder, filter, mode, [this] { controls_.ProcessEvents(); });
+  const auto pump = [this] { controls_.ProcessEvents(); };
+  files::TreeListing listing;
+  if (choices.recursive) {
+    listing = files::ListTree(folder, filter, mode, pump);
+  } else {
+    listing.files = files::ListFolder(folder, filter, mode, pump);
+  }
+  const std::vector<fs::path>& listed = listing.files;
   // The window closed while the folder was listed: no run starts that no one
   // could see or stop.
   if (closing_) {
     controls_.SetText(kFolderButton, Text().folder_idle);
     return;
   }
-  if (listed.empty()) {
+  if (listed.empty() && listing.failures.empty()) {
     controls_.SetText(kFolderButton, Text().folder_idle);
     controls_.ShowMessage(
         {Text().info_title, files::EmptyFolderText(filter, folder), Buttons::Ok, Icon::None});
@@ -150,7 +157,7 @@ void BatchDriver::StartFolder(const fs::path& folder, files::ListingMode mode) {
   controls_.SetTag(kFolderButton, PathText(folder));
   controls_.SetText(kFolderButton, Text().folder_running);
   Busy(kFolderButton);
-  RunBatch(listed);
+  RunBatch(listed, {.folder = folder, .tree = choices.recursive, .unreadable = listing.failures});
   Idle();
   controls_.SetText(kFolderButton, Text().folder_idle);
 }
@@ -208,7 +215,7 @@ void BatchDriver::ReportProblems(const std::vector<engine::PatternProblem>& prob
   }
 }
 
-void BatchDriver::RunBatch(const std::vector<fs::path>& files) {
+void BatchDriver::RunBatch(const std::vector<fs::path>& files, const FolderRun& folder) {
   engine::Runner runner([this] { controls_.ProcessEvents(); });
   Prepare(runner);
   controls_.SetVisible("透明标签", true);
@@ -226,7 +233,11 @@ void BatchDriver::RunBatch(const std::vector<fs::path>& files) {
   files::BatchSettings settings = window_.CurrentBatchChoices().settings;
   // Each run a seed of its own, from which every file gets its random source.
   settings.seed = platform::ProcessRandom().Below(UINT64_MAX);
-  const files::BatchSummary summary = files::RunBatch(files, runner, settings, host);
+  settings.root = folder.folder;
+  settings.keep_tree = folder.tree;
+  files::BatchSummary summary = files::RunBatch(files, runner, settings, host);
+  if (summary.output_folder.empty()) summary.output_folder = folder.folder / "处理结果";
+  files::AddListingFailures(summary, folder.unreadable, settings);
 
   controls_.SetText("分组框3", group_caption);
   const Answer open =

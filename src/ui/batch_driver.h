@@ -17,6 +17,13 @@
 
 namespace paiban::ui {
 
+// Where a folder batch's files came from; empty for chosen files.
+struct FolderRun {
+  std::filesystem::path folder;
+  bool tree = false;  // every folder below it too
+  std::vector<files::ListingFailure> unreadable = {};
+};
+
 class BatchDriver final : public BatchButtons {
  public:
   explicit BatchDriver(MainWindow& window);
@@ -42,7 +49,7 @@ class BatchDriver final : public BatchButtons {
   void PreviewClick();
   void StartChosenFiles(const std::vector<std::filesystem::path>& files);
   void StartFolder(const std::filesystem::path& folder, files::ListingMode mode);
-  void RunBatch(const std::vector<std::filesystem::path>& files);
+  void RunBatch(const std::vector<std::filesystem::path>& files, const FolderRun& folder = {});
   void RunPreview();
   void Prepare(engine::Runner& runner);
   void ReportProblems(const std::vector<engine::PatternProblem>& problems);

@@ -144,7 +144,8 @@ constexpr ControlDesign kMainControls[] = {
     {.name = "按钮批量处理", .kind = K::Button, .geometry = {136, 272, 152, 40}, .caption = "批量处理.."},
     {.name = "按钮批量处理文件夹", .kind = K::Button, .geometry = {296, 272, 304, 40},
      .caption = "    批量处理(文件夹).."},
-    {.name = "编辑框过滤", .kind = K::EditBox, .geometry = {512, 280, 56, 24}, .caption = "*.*"},
+    {.name = "编辑框过滤", .kind = K::EditBox, .geometry = {512, 274, 56, 20}, .caption = "*.*"},
+    {.name = "选择框包含子文件夹", .kind = K::CheckBox, .geometry = {504, 294, 94, 16}, .caption = "包含子文件夹"},
     {.name = "按钮预览一篇", .kind = K::Button, .geometry = {608, 272, 160, 40}, .caption = "预览一篇"},
 
     // Preview area.

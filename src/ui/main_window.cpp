@@ -71,6 +71,7 @@ std::vector<engine::FunctionItem> MainWindow::RunItems() const {
 BatchChoices MainWindow::CurrentBatchChoices() const {
   BatchChoices choices;
   choices.filter = controls_.Text("编辑框过滤");
+  choices.recursive = controls_.Ticked("选择框包含子文件夹");
   // An item the list does not have keeps each file's own encoding.
   choices.settings.output_encoding = files::OutputEncodingAt(controls_.CurrentIndex("组合框输出编码"))
                                          .value_or(files::OutputEncoding::Original);

@@ -35,6 +35,7 @@ class BatchButtons {
 // What a batch runs with besides its items.
 struct BatchChoices {
   std::string filter;             // which files of a folder, internal text
+  bool recursive = false;         // a folder with every folder below it
   files::BatchSettings settings;  // the output encoding, random names
 };
 

@@ -28,6 +28,10 @@ constexpr std::string_view kEnabledKey = "启用";
 constexpr std::string_view kTestBox = "编辑框测试内容";
 constexpr std::string_view kEncodingBox = "组合框输出编码";
 constexpr std::string_view kPipelineSwitch = "选择框启用功能组";
+// The tick of the folder tree is kept under a key of its own, as scripts that
+// write configurations name it.
+constexpr std::string_view kSubfolderBox = "选择框包含子文件夹";
+constexpr std::string_view kSubfolderKey = "包含子文件夹";
 constexpr std::string_view kConfigFilter = "配置文件|*.ini|全部文件|*.*";
 
 // Byte values end, as texts, at their first zero byte.
@@ -107,6 +111,7 @@ void PipelineStore::LoadMainSettings(SettingsFile& file) {
   controls_.SetText("编辑框过滤", file.ReadText("文件过滤", controls_.Text("编辑框过滤")));
   controls_.SetText(kTestBox, AsStoredText(file.ReadSideFile("测试内容", controls_.Text(kTestBox))));
   RestoreCheckBox(file, controls_, "选择框随机一句改名");
+  controls_.SetTicked(kSubfolderBox, file.ReadFlag(kSubfolderKey, controls_.Ticked(kSubfolderBox)));
   controls_.SetTag("按钮批量处理", file.ReadText("批量处理路径", controls_.Tag("按钮批量处理")));
   controls_.SetTag("按钮批量处理文件夹",
                    file.ReadText("批量处理文件夹", controls_.Tag("按钮批量处理文件夹")));
@@ -118,6 +123,7 @@ void PipelineStore::SaveMainSettings(SettingsFile& file) {
   file.WriteText("文件过滤", controls_.Text("编辑框过滤"));
   file.WriteSideFile("测试内容", controls_.Text(kTestBox));
   SaveCheckBox(file, controls_, "选择框随机一句改名");
+  file.WriteFlag(kSubfolderKey, controls_.Ticked(kSubfolderBox));
   file.WriteText("批量处理路径", controls_.Tag("按钮批量处理"));
   file.WriteText("批量处理文件夹", controls_.Tag("按钮批量处理文件夹"));
 }

@@ -17,6 +17,7 @@
 #include "files/reader.h"
 #include "files/shard.h"
 #include "files/writer.h"
+#include "platform/file_io.h"
 #include "platform/gb18030.h"
 #include "platform/random.h"
 #include "settings/location.h"
@@ -80,6 +81,7 @@ class Session {
     // The files' random sources come from the seed; without one, from a draw
     // of the clock-seeded source.
     choices.settings.seed = options.seed ? *options.seed : platform::ProcessRandom().Below(UINT64_MAX);
+    choices.recursive = choices.recursive || options.recursive;
     return choices;
   }
 
@@ -228,16 +230,38 @@ int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err) 
   return kExitOk;
 }
 
-int Run(const Options& options, std::FILE* err) {
+int Run(const Options& options, std::FILE* out, std::FILE* err) {
+  // A report that could not be written is found out before anything runs.
+  if (options.report) {
+    std::error_code ec;
+    const fs::path folder =
+        options.report->parent_path().empty() ? fs::path(".") : options.report->parent_path();
+    if (!fs::is_directory(folder, ec) || fs::is_directory(*options.report, ec)) {
+      std::fprintf(err, "paiban-cli: 报告无法写在这里 / the report cannot be written there: %s\n",
+                   options.report->c_str());
+      return kExitUsage;
+    }
+  }
   Session session;
   if (!Start(options, session, err)) return kExitUsage;
   ui::BatchChoices choices = session.Choices(options);
+  choices.settings.dry_run = options.dry_run;
+  choices.settings.report = options.report.has_value() || options.dry_run;
 
   std::vector<fs::path> list;
+  std::vector<files::ListingFailure> unreadable;
   std::error_code ec;
   if (options.paths.size() == 1 && fs::is_directory(options.paths[0], ec)) {
-    list = files::ListFolder(options.paths[0], choices.filter, files::ListingMode::Collection);
-    if (list.empty()) {
+    if (choices.recursive) {
+      files::TreeListing tree =
+          files::ListTree(options.paths[0], choices.filter, files::ListingMode::Collection);
+      list = std::move(tree.files);
+      unreadable = std::move(tree.failures);
+      choices.settings.keep_tree = true;
+    } else {
+      list = files::ListFolder(options.paths[0], choices.filter, files::ListingMode::Collection);
+    }
+    if (list.empty() && unreadable.empty()) {
       std::fprintf(err, "%s\n",
                    ForTerminal(files::EmptyFolderText(choices.filter, options.paths[0])).c_str());
       return kExitFailed;
@@ -259,7 +283,8 @@ int Run(const Options& options, std::FILE* err) {
                    "together differ from one run\n",
                    crossing->chinese, crossing->english);
     }
-    const fs::path root = choices.settings.root.empty() ? list.front().parent_path() : choices.settings.root;
+    const fs::path root =
+        choices.settings.root.empty() && !list.empty() ? list.front().parent_path() : choices.settings.root;
     list = files::FilesOfShard(list, root, *options.shard);
     choices.settings.root = root;
     if (list.empty()) {
@@ -272,9 +297,25 @@ int Run(const Options& options, std::FILE* err) {
   CatchStopRequests();
   TerminalProgress progress(
       err, isatty(fileno(err)) ? TerminalProgress::Style::LiveBar : TerminalProgress::Style::PlainLines);
-  const files::BatchSummary summary = files::RunBatch(list, runner, choices.settings, progress);
+  files::BatchSummary summary = files::RunBatch(list, runner, choices.settings, progress);
   progress.Finish();
   runner.End();
+  if (summary.output_folder.empty()) summary.output_folder = choices.settings.root / "处理结果";
+  files::AddListingFailures(summary, unreadable, choices.settings);
+  if (choices.settings.report) {
+    const std::string text = files::ReportText(
+        summary.report, options.report ? files::ReportFormatFor(*options.report) : files::ReportFormat::Tsv);
+    if (options.report) {
+      // Whole or not at all: a crash leaves the old report, or none.
+      if (const std::error_code error = platform::ReplaceFileContent(*options.report, {text})) {
+        std::fprintf(err, "paiban-cli: 无法写入报告 / cannot write the report: %s: %s\n",
+                     options.report->c_str(), error.message().c_str());
+      }
+    } else {
+      std::fwrite(text.data(), 1, text.size(), out);
+      std::fflush(out);
+    }
+  }
 
   // Problems met while running are told by the summary, with the pattern.
   if (summary.folder_error) {
@@ -304,6 +345,8 @@ int Run(const Options& options, std::FILE* err) {
         break;
     }
   }
+  if (summary.dry_run)
+    std::fprintf(err, "paiban-cli: 试运行，没有写入任何文件 / dry run: nothing was written\n");
   std::fprintf(err, "%s\n", ForTerminal(files::SummaryText(summary, files::SummaryFor::CommandLine)).c_str());
   const bool all_done = summary.failures.empty() && !summary.stopped && summary.processed == summary.total;
   return all_done ? kExitOk : kExitFailed;

@@ -16,6 +16,6 @@ inline constexpr int kExitFailed = 1;  // a file failed, or none matched
 inline constexpr int kExitUsage = 2;   // usage or configuration error, nothing processed
 
 int Apply(const Options& options, int input_fd, std::FILE* out, std::FILE* err);
-int Run(const Options& options, std::FILE* err);
+int Run(const Options& options, std::FILE* out, std::FILE* err);
 
 }  // namespace paiban::cli

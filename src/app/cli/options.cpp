@@ -1,6 +1,8 @@
 #include "app/cli/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <span>
 
 #include "engine/runner.h"
 #include "platform/gb18030.h"
@@ -97,16 +99,27 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
       options.command = Command::Version;
       return options;
     }
-    if (arg == "--random-names") {
-      options.random_names = true;
-      continue;
-    }
-    if (arg != "--config" && arg != "--encoding" && arg != "--seed" && arg != "--filter" && arg != "--jobs" &&
-        arg != "--shard" && arg != "--max-size") {
+    // Flags, and options with a value, and the command they belong to.
+    static constexpr std::string_view kRunFlags[] = {"--recursive", "--dry-run"};
+    static constexpr std::string_view kValued[] = {"--config", "--encoding", "--seed",     "--filter",
+                                                   "--jobs",   "--shard",    "--max-size", "--report"};
+    static constexpr std::string_view kRunOnly[] = {"--filter", "--jobs",      "--shard",
+                                                    "--report", "--recursive", "--dry-run"};
+    const auto among = [&](std::span<const std::string_view> names) {
+      return std::find(names.begin(), names.end(), arg) != names.end();
+    };
+    if (arg != "--random-names" && !among(kRunFlags) && !among(kValued)) {
       return UsageError{"未知选项 / unknown option: " + arg};
     }
-    if ((arg == "--filter" || arg == "--jobs" || arg == "--shard") && options.command != Command::Run) {
+    if (among(kRunOnly) && options.command != Command::Run) {
       return UsageError{arg + " 只用于 run / " + arg + " belongs to run"};
+    }
+    if (arg == "--random-names" || arg == "--recursive" || arg == "--dry-run") {
+      if (inline_value) return UsageError{arg + " 不带值 / takes no value"};
+      (arg == "--random-names" ? options.random_names
+       : arg == "--recursive"  ? options.recursive
+                               : options.dry_run) = true;
+      continue;
     }
     const std::optional<std::string> v = value();
     if (!v) return UsageError{arg + " 缺少值 / needs a value"};
@@ -114,6 +127,8 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
       options.config = std::filesystem::path(*v);
     } else if (arg == "--filter") {
       options.filter = platform::Utf8ToGb18030(*v);
+    } else if (arg == "--report") {
+      options.report = std::filesystem::path(*v);
     } else if (arg == "--max-size") {
       options.most_bytes = ByteSize(*v);
       if (!options.most_bytes) return UsageError{"无效的大小 / invalid size: " + *v + " (e.g. 2G, 800M)"};
@@ -158,7 +173,8 @@ std::string HelpText() {
   return R"(用法：
   paiban-cli apply [--config 文件] [--encoding 编码] [--seed 数字] [--max-size 大小]
   paiban-cli run [--config 文件] [--filter 过滤] [--encoding 编码] [--random-names] [--seed 数字]
-                 [--jobs N] [--shard K/N] [--max-size 大小] 路径...
+                 [--jobs N] [--shard K/N] [--max-size 大小] [--recursive] [--report 文件]
+                 [--dry-run] 路径...
 
   apply    从标准输入读取一个文件的内容，按配置处理，结果写到标准输出。
   run      批量处理：一个文件夹（按过滤选取其中的文件），或若干文件；
@@ -179,6 +195,13 @@ std::string HelpText() {
   --max-size 大小   单个文件及其处理结果的大小上限，如 2G、800M；默认 512M。
                     超过上限的文件不处理、不写入，报告“文件过大”或“结果过大”；
                     apply 读取标准输入到上限为止，超过则以状态 1 退出
+  --recursive       包括文件夹下各层子文件夹中的文件，结果放在“处理结果”下相同的相对路径；
+                    不进入“处理结果”文件夹和隐藏文件夹。配置中主界面的“包含子文件夹”也会打开它
+  --report 文件     每个文件一行的报告：输入、检测到的编码及依据、输出路径和编码、读写字节数、
+                    是否改动及改动它的步骤、写成 &#N; 或替代字符的字符数、失败的步骤和原因。
+                    文件名以 .jsonl 结尾时为 JSON Lines，否则为带表头的 TSV；整体写入
+  --dry-run         试运行：读取并处理所有文件，但不写入任何东西（不建文件夹、不写文件）；
+                    报告写到 --report 或标准输出，摘要和退出状态与真正运行时相同
   --help, --version
 
 退出状态：0 全部成功；1 有文件失败或没有匹配的文件；2 用法或配置错误。
@@ -186,7 +209,8 @@ std::string HelpText() {
 Usage:
   paiban-cli apply [--config FILE] [--encoding E] [--seed N] [--max-size SIZE]
   paiban-cli run [--config FILE] [--filter F] [--encoding E] [--random-names] [--seed N]
-                 [--jobs N] [--shard K/N] [--max-size SIZE] PATH...
+                 [--jobs N] [--shard K/N] [--max-size SIZE] [--recursive] [--report FILE]
+                 [--dry-run] PATH...
 
   apply    Reads one file's content from standard input, processes it as the
            configuration says, and writes the result to standard output.
@@ -215,6 +239,17 @@ Options:
                     800M; default 512M. A file or result above it fails with "file
                     too large" or "result too large" and nothing is written; apply
                     reads standard input up to it and exits with status 1 beyond
+  --recursive       also the files of every folder below, with results at the same
+                    relative path under 处理结果; 处理结果 folders and hidden folders
+                    are never entered. The configuration's 包含子文件夹 turns it on too
+  --report FILE     one line per file: input, detected encoding and how it was decided,
+                    output path and encoding, bytes in and out, changed and the steps
+                    that changed it, characters written as &#N; or as substitutes, the
+                    failed step and its reason. JSON Lines when FILE ends in .jsonl,
+                    else TSV with a header line; written whole or not at all
+  --dry-run         read and process everything, write nothing at all (no folder, no
+                    file); the report goes to --report or standard output, and the
+                    summary and exit status are those a real run would give
   --help, --version
 
 Exit status: 0 all done; 1 a file failed or none matched; 2 usage or configuration error.

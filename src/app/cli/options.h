@@ -23,6 +23,9 @@ struct Options {
   std::optional<std::string> filter;  // internal text
   std::optional<files::OutputEncoding> encoding;
   bool random_names = false;
+  bool recursive = false;                       // run: every folder below the folder too
+  bool dry_run = false;                         // run: read and process, write nothing
+  std::optional<std::filesystem::path> report;  // run: where the per-file report goes
   std::optional<uint64_t> seed;
   std::optional<int> jobs;            // workers of a run; default every core
   std::optional<files::Shard> shard;  // only this share of the run's files
