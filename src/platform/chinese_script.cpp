@@ -40,7 +40,9 @@ struct Unit {
 
 // Walks the characters of an internal text together with its UTF-16 form, so
 // that every character knows its bytes. The byte lengths follow the decoder:
-// a character from a four-byte code has a digit as its second byte.
+// a character from a four-byte code has a digit as its second byte. That
+// holds beyond the BMP too: six characters there have two-byte codes (FE51 is
+// U+20087), so a surrogate pair does not mean four bytes.
 class CharWalker {
  public:
   explicit CharWalker(std::string_view text) : text_(text), units_(Gb18030ToUtf16(text)) {}
@@ -58,16 +60,17 @@ class CharWalker {
     } else if (u >= 0xD800 && u <= 0xDBFF && unit_ + 1 < units_.size() && units_[unit_ + 1] >= 0xDC00 &&
                units_[unit_ + 1] <= 0xDFFF) {
       r.sent = 0x10000 + ((u - 0xD800) << 10) + (units_[unit_ + 1] - 0xDC00);
-      r.byte_len = 4;
       unit_ += 2;
     } else if (u >= 0xD800 && u <= 0xDFFF) {
       r.valid = false;
       r.sent = 0xFFFD;
       ++unit_;
     } else {
+      ++unit_;
+    }
+    if (r.valid && u >= 0x80) {
       const bool four = byte_ + 1 < text_.size() && text_[byte_ + 1] >= '0' && text_[byte_ + 1] <= '9';
       r.byte_len = four ? 4 : 2;
-      ++unit_;
     }
     r.byte_len = static_cast<uint8_t>(std::min<size_t>(r.byte_len, text_.size() - byte_));
     byte_ += r.byte_len;

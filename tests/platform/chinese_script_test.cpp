@@ -154,6 +154,17 @@ TEST(ChineseScriptTest, StrayBytesAndNulSurvive) {
   EXPECT_EQ(ConvertChineseScriptWith(text, [&](std::string_view s) { return table(s); }), expected);
 }
 
+// Regression: six characters beyond the BMP have two-byte codes (𠂇 is FE51).
+// Their conversion was written two bytes too far on, over the characters that
+// followed them, and the comma here was lost.
+TEST(ChineseScriptTest, ACharacterBeyondTheBmpWithATwoByteCodeKeepsItsNeighboursInPlace) {
+  ASSERT_EQ(G("𠂇").size(), 2u);
+  EXPECT_EQ(U(ConvertChineseScript(G("𠂇头发，后来𠂇"), ChineseScript::SimplifiedToTraditional)),
+            "𠂇頭髮，後來𠂇");
+  TableConversion table({{"甲", "申"}});
+  EXPECT_EQ(ConvertWith("𠂇甲，甲𠀀甲", table), "𠂇申，申𠀀申");
+}
+
 TEST(ChineseScriptTest, LongTextsGoInPiecesAndEveryCharacterIsReached) {
   TableConversion table({{"甲", "申"}});
   const Case texts[] = {
