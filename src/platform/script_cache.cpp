@@ -22,13 +22,15 @@ namespace fs = std::filesystem;
 constexpr std::string_view kMagic = "paiban script dictionary 1\n";
 
 // One line for a file: where it is, and what changes whenever it is replaced
-// or written (size, modification and change times, inode).
+// or written (size, modification and change times, inode). A file that is
+// not there is named as it was looked for, so that processes in different
+// working folders without OpenCC's files agree on the line.
 std::string Describe(const fs::path& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return path.string() + " -\n";
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
   std::string line = (error ? path : absolute).string();
-  struct stat st;
-  if (stat(line.c_str(), &st) != 0) return line + " -\n";
   line += ' ' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) + '.' +
           std::to_string(st.st_mtim.tv_nsec) + ' ' + std::to_string(st.st_ctim.tv_sec) + '.' +
           std::to_string(st.st_ctim.tv_nsec) + ' ' + std::to_string(st.st_dev) + ':' +

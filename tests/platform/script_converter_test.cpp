@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/opencc_data.h"
+#include "platform/script_cache.h"
 #include "support/test_support.h"
 
 namespace paiban::platform {
@@ -142,6 +143,23 @@ TEST_F(CopiedData, MissingOrDamagedDataIsToldOnceAndLeavesTheTextAlone) {
     EXPECT_NE(problem_, "");
     EXPECT_FALSE(fs::exists(cache_file()));
   }
+}
+
+// Regression: the working folder once went into every line, so processes
+// started in different folders rebuilt the cache in turn.
+TEST(OpenccFingerprintTest, TheWorkingFolderCountsOnlyWhenItHoldsOpenccFiles) {
+  const fs::path before = fs::current_path();
+  ScratchDir elsewhere;
+  const std::optional<std::string> here = OpenccFingerprint("s2t.json");
+  fs::current_path(elsewhere.path());
+  const std::optional<std::string> there = OpenccFingerprint("s2t.json");
+  // OpenCC reads a dictionary from the working folder first.
+  fs::copy_file(fs::path(kOpenccDataFolder) / "STCharacters.ocd2", elsewhere.path() / "STCharacters.ocd2");
+  const std::optional<std::string> with_a_dictionary = OpenccFingerprint("s2t.json");
+  fs::current_path(before);
+  ASSERT_TRUE(here && there && with_a_dictionary);
+  EXPECT_EQ(*here, *there);
+  EXPECT_NE(*here, *with_a_dictionary);
 }
 
 }  // namespace
