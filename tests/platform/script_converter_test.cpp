@@ -13,6 +13,13 @@
 #include "platform/script_cache.h"
 #include "support/test_support.h"
 
+// OpenCC keeps the buffer it reads a dictionary's header into when the header
+// is wrong (it throws before freeing it): the library's leak of a few bytes,
+// which the damaged-data test below meets on purpose.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:opencc::MarisaDict::NewFromFile\n";
+}
+
 namespace paiban::platform {
 namespace {
 namespace fs = std::filesystem;
