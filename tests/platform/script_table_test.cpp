@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "plain_script_rule.h"
 #include "platform/gb18030.h"
 #include "support/test_support.h"
 
@@ -16,46 +16,7 @@ namespace {
 using testing::G;
 using testing::U;
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;  // UTF-8 key, value
-
-// OpenCC's rule for s2t and t2s written plainly over UTF-8: at each place the
-// longest phrase key, else the character's value, else the character itself.
-class PlainRule {
- public:
-  PlainRule(Pairs phrases, Pairs characters) : phrases_(std::move(phrases)) {
-    for (auto& [k, v] : characters) characters_.emplace(k, v);  // the first value of a key wins
-  }
-
-  std::optional<std::string> operator()(std::string_view utf8) const {
-    std::string out;
-    for (size_t pos = 0; pos < utf8.size();) {
-      const std::string* value = nullptr;
-      size_t longest = 0;
-      for (const auto& [k, v] : phrases_) {
-        if (k.size() > longest && utf8.substr(pos).starts_with(k)) {
-          longest = k.size();
-          value = &v;
-        }
-      }
-      if (value) {
-        out += *value;
-        pos += longest;
-        continue;
-      }
-      const auto b = static_cast<unsigned char>(utf8[pos]);
-      const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      const std::string ch(utf8.substr(pos, n));
-      const auto it = characters_.find(ch);
-      out += it == characters_.end() ? ch : it->second;
-      pos += n;
-    }
-    return out;
-  }
-
- private:
-  Pairs phrases_;
-  std::map<std::string, std::string> characters_;
-};
+using Pairs = ScriptPairs;
 
 std::vector<ScriptEntry> Entries(const Pairs& pairs) {
   std::vector<ScriptEntry> out;
@@ -94,7 +55,7 @@ class ScriptTableTest : public ::testing::Test {
 
   ScriptDictionary dictionary_;
   std::optional<ScriptTable> table_;
-  PlainRule rule_{kPhrases, kCharacters};
+  PlainScriptRule rule_{kCharacters, kPhrases};
 };
 
 struct Case {
@@ -183,7 +144,7 @@ TEST_F(ScriptTableTest, APieceMetByAnEntryThatDoesNotLineUpIsRedoneThroughTheCon
   const std::optional<ScriptTable> table = ScriptTable::Build(dictionary);
   ASSERT_TRUE(table);
   EXPECT_TRUE(table->NeedsRedo());
-  const Utf8Conversion rule = PlainRule(phrases, characters);
+  const Utf8Conversion rule = PlainScriptRule(characters, phrases);
   const Case cases[] = {
       {"a phrase that grows: its run goes character by character", "头发庚辛，后来", "頭發庚辛，後來"},
       {"a character that grows", "头发癸", "頭發癸"},
