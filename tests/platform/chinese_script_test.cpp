@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
+#include "plain_script_rule.h"
 #include "support/test_support.h"
 
 namespace paiban::platform {
@@ -68,29 +68,12 @@ TEST(ChineseScriptTest, NeverChangesTheByteLength) {
   EXPECT_EQ(out.back(), '\x81');
 }
 
-// A stand-in for OpenCC: replaces characters by the texts of a table, so that
-// results longer or shorter than their input can be tried.
-class TableConversion {
+// A table of characters alone: results longer or shorter than their input
+// can be tried.
+class TableConversion : public PlainScriptRule {
  public:
-  explicit TableConversion(std::initializer_list<std::pair<const std::string, std::string>> table)
-      : table_(table) {}
-  std::optional<std::string> operator()(std::string_view utf8) {
-    ++calls;
-    std::string out;
-    for (size_t pos = 0; pos < utf8.size();) {
-      const auto b = static_cast<unsigned char>(utf8[pos]);
-      const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      const std::string ch(utf8.substr(pos, n));
-      const auto it = table_.find(ch);
-      out += it == table_.end() ? ch : it->second;
-      pos += n;
-    }
-    return out;
-  }
-  int calls = 0;
-
- private:
-  std::map<std::string, std::string> table_;
+  explicit TableConversion(std::initializer_list<std::pair<std::string, std::string>> table)
+      : PlainScriptRule(ScriptPairs(table)) {}
 };
 
 std::string ConvertWith(std::string_view utf8, TableConversion& table) {
@@ -152,6 +135,17 @@ TEST(ChineseScriptTest, StrayBytesAndNulSurvive) {
   const std::string expected =
       std::string("\xFF", 1) + G("申") + std::string("\0", 1) + G("申") + "\x80" + G("申") + "\x81";
   EXPECT_EQ(ConvertChineseScriptWith(text, [&](std::string_view s) { return table(s); }), expected);
+}
+
+// Regression: six characters beyond the BMP have two-byte codes (𠂇 is FE51).
+// Their conversion was written two bytes too far on, over the characters that
+// followed them, and the comma here was lost.
+TEST(ChineseScriptTest, ACharacterBeyondTheBmpWithATwoByteCodeKeepsItsNeighboursInPlace) {
+  ASSERT_EQ(G("𠂇").size(), 2u);
+  EXPECT_EQ(U(ConvertChineseScript(G("𠂇头发，后来𠂇"), ChineseScript::SimplifiedToTraditional)),
+            "𠂇頭髮，後來𠂇");
+  TableConversion table({{"甲", "申"}});
+  EXPECT_EQ(ConvertWith("𠂇甲，甲𠀀甲", table), "𠂇申，申𠀀申");
 }
 
 TEST(ChineseScriptTest, LongTextsGoInPiecesAndEveryCharacterIsReached) {
