@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "platform/chinese_script.h"
 #include "settings/location.h"
 #include "ui/qt/appearance.h"
 #include "ui/qt/paiban_window.h"
@@ -11,7 +12,11 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   paiban::ui::qt::SetUpApplication(app);
-  paiban::ui::qt::PaibanWindow window(paiban::settings::MainSettingsPath());
+  const std::filesystem::path settings = paiban::settings::MainSettingsPath();
+  // The script tables, made from OpenCC's dictionaries once, are kept beside
+  // the settings.
+  paiban::platform::SetChineseScriptCacheFolder(settings.parent_path());
+  paiban::ui::qt::PaibanWindow window(settings);
   window.Start();
   return QApplication::exec();
 }

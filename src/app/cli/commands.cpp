@@ -17,6 +17,7 @@
 #include "files/reader.h"
 #include "files/shard.h"
 #include "files/writer.h"
+#include "platform/chinese_script.h"
 #include "platform/file_io.h"
 #include "platform/gb18030.h"
 #include "platform/random.h"
@@ -162,6 +163,9 @@ std::string SizeText(size_t bytes) {
 // standard error) when there is none to run.
 bool Start(const Options& options, Session& session, std::FILE* err) {
   if (options.seed) platform::SeedRandom(*options.seed);
+  // The script tables, made from OpenCC's dictionaries once, are kept beside
+  // the window's settings, where the window keeps them too.
+  platform::SetChineseScriptCacheFolder(settings::MainSettingsPath().parent_path());
   std::string error;
   if (session.Load(options.config, error)) return true;
   std::fprintf(err, "paiban-cli: %s\n", error.c_str());
